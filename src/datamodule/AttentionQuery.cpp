@@ -2,6 +2,7 @@
 // query over the devices with their inspections, newest first.
 #include "Attention.h"
 #include "Clock.h"
+#include "DueTable.h"
 #include "Query.h"
 #include <functional>
 
@@ -61,7 +62,10 @@ TInspectionValues inspectionFrom(const TQuery &q)
     return v;
 }
 
-QHash<int, TAttention> attentionWhere(TDatabase *database, const QString &condition, const std::function<void(TQuery &)> &bind)
+// The devices l of devices (a FROM clause that names them l) that meet
+// condition, each with its inspections.
+QHash<int, TAttention> attentionWhere(TDatabase *database, const QString &devices, const QString &condition,
+                                      const std::function<void(TQuery &)> &bind)
 {
     const auto stored = storedLimits(database);
     QStringList values;
@@ -70,9 +74,9 @@ QHash<int, TAttention> attentionWhere(TDatabase *database, const QString &condit
     TQuery q(database);
     q.setSql(QStringLiteral("SELECT l.ID, l.SCHUTZKLASSE, l.GRENZWERT0, p.PRUEFDATUM, p.NEXT_PRUEFDATUM, "
                             "p.SICHTPRUEFUNG_BESTANDEN, p.FUNKTIONSPRUEFUNG_BESTANDEN, %1 "
-                            "FROM PRUEFLINGE l LEFT JOIN PRUEFUNGEN p ON p.PRUEFLINGE_ID = l.ID "
-                            "WHERE %2 ORDER BY l.ID, p.PRUEFDATUM DESC, p.ID DESC")
-                 .arg(values.join(QStringLiteral(", ")), condition));
+                            "FROM %2 LEFT JOIN PRUEFUNGEN p ON p.PRUEFLINGE_ID = l.ID "
+                            "WHERE %3 ORDER BY l.ID, p.PRUEFDATUM DESC, p.ID DESC")
+                 .arg(values.join(QStringLiteral(", ")), devices, condition));
     bind(q);
     QHash<int, TAttention> result;
     const QDate today = TClock::today();
@@ -91,17 +95,19 @@ QHash<int, TAttention> attentionWhere(TDatabase *database, const QString &condit
     return result;
 }
 
+const QString kAllDevices = QStringLiteral("PRUEFLINGE l");
+
 } // namespace
 
 QHash<int, TAttention> customerAttention(TDatabase *database, int kundeId)
 {
-    return attentionWhere(database, QStringLiteral("l.KUNDEN_ID = :KEY"),
+    return attentionWhere(database, kAllDevices, QStringLiteral("l.KUNDEN_ID = :KEY"),
                           [kundeId](TQuery &q) { q.paramByName(QStringLiteral("KEY")).setAsInteger(kundeId); });
 }
 
 TAttention deviceAttention(TDatabase *database, int deviceId)
 {
-    return attentionWhere(database, QStringLiteral("l.ID = :KEY"),
+    return attentionWhere(database, kAllDevices, QStringLiteral("l.ID = :KEY"),
                           [deviceId](TQuery &q) { q.paramByName(QStringLiteral("KEY")).setAsInteger(deviceId); })
         .value(deviceId);
 }
@@ -110,16 +116,20 @@ QHash<int, TAttention> dueAttention(TDatabase *database, const QDate &until, con
 {
     // The devices of the due list: active, of an active customer, never
     // inspected or with a latest next date up to :BIS. One customer's through
-    // the index of the customer key.
+    // the index of the customer key; every customer's through the kept next
+    // dates, which lead the join, so that as many devices are read as are due.
+    const QString activeCustomer = QStringLiteral("l.AKTIV = 1 AND EXISTS (SELECT 1 FROM KUNDEN k WHERE k.ID = l.KUNDEN_ID AND k.AKTIV = 1)");
+    const auto bind = [until, kundeId](TQuery &q) {
+        q.paramByName(QStringLiteral("BIS")).setAsDate(until);
+        if (kundeId)
+            q.paramByName(QStringLiteral("KUNDE")).setAsInteger(*kundeId);
+    };
+    if (!kundeId && dueTablePresent(*database))
+        return attentionWhere(database, QStringLiteral("%1 f LEFT JOIN PRUEFLINGE l ON l.ID = f.PRUEFLINGE_ID").arg(kDueTable),
+                              QStringLiteral("(f.NEXT_PRUEFDATUM IS NULL OR f.NEXT_PRUEFDATUM <= :BIS) AND ") + activeCustomer, bind);
     const QString customer = kundeId ? QStringLiteral("l.KUNDEN_ID = :KUNDE AND ") : QString();
-    return attentionWhere(database,
-                          customer +
-                              QStringLiteral("l.AKTIV = 1 AND EXISTS (SELECT 1 FROM KUNDEN k WHERE k.ID = l.KUNDEN_ID AND k.AKTIV = 1) "
-                                             "AND COALESCE((SELECT FIRST 1 CAST(q.NEXT_PRUEFDATUM AS DATE) FROM PRUEFUNGEN q "
-                                             "WHERE q.PRUEFLINGE_ID = l.ID ORDER BY q.PRUEFDATUM DESC, q.ID DESC), :BIS) <= :BIS"),
-                          [until, kundeId](TQuery &q) {
-                              q.paramByName(QStringLiteral("BIS")).setAsDate(until);
-                              if (kundeId)
-                                  q.paramByName(QStringLiteral("KUNDE")).setAsInteger(*kundeId);
-                          });
+    return attentionWhere(database, kAllDevices,
+                          customer + activeCustomer + QStringLiteral(" AND COALESCE(") + latestNextDateOf(QStringLiteral("l.ID")) +
+                              QStringLiteral(", :BIS) <= :BIS"),
+                          bind);
 }

@@ -150,8 +150,13 @@ private slots:
             p.type(p.find<QLineEdit>(frmPruefung, "editSchutzleitwiderstand"), QStringLiteral("0,12"));
             p.click(frmPruefung, "btnSave");
         });
-        step(QStringLiteral("Fälligkeiten eines Kunden"), [&] {
+        // The window opens on every customer's due devices; their marks
+        // follow once the list is drawn.
+        step(QStringLiteral("Fälligkeiten aller Kunden"), [&] {
             p.find<QAction>(frmMain, "Faelligkeiten1")->trigger();
+            QCoreApplication::processEvents();
+        });
+        step(QStringLiteral("Fälligkeiten eines Kunden"), [&] {
             auto *customer = p.find<QComboBox>("cbFaelligKunde");
             customer->setCurrentIndex(customer->findText(QStringLiteral("Kunde 202")));
         });
