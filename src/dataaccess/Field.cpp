@@ -91,7 +91,10 @@ QString TField::displayTextOf(const TValue &v) const
     case TFieldType::DateTime:
         if (const auto *t = std::get_if<TTimestamp>(&v)) {
             if (!displayFormat.isEmpty())
-                return formats::formatDateTime(t->toDateTime(), displayFormat, locale);
+                // As stored, a wall-clock time: read as UTC it is neither
+                // moved by a change to summer time nor costs the C library's
+                // look-up of the local zone for every row.
+                return formats::formatDateTime(QDateTime(t->toDate(), t->toTime(), Qt::UTC), displayFormat, locale);
             const QString date = locale.toString(t->toDate(), QStringLiteral("dd.MM.yyyy"));
             return t->time == 0 ? date : date + u' ' + t->toTime().toString(QStringLiteral("HH:mm:ss"));
         }

@@ -44,7 +44,7 @@ QString valueToPlainText(const TValue &v)
     if (const auto *f = std::get_if<double>(&v))
         return QString::number(*f, 'g', 15);
     if (const auto *t = std::get_if<TTimestamp>(&v))
-        return t->toDateTime().toString(Qt::ISODate);
+        return t->toDate().toString(Qt::ISODate) + u'T' + t->toTime().toString(Qt::ISODate); // as stored, in no zone
     if (const auto *d = std::get_if<QDate>(&v))
         return d->toString(Qt::ISODate);
     return QString();

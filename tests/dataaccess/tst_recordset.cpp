@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include <QtTest>
 #include <memory>
+#include <time.h>
 
 namespace {
 
@@ -525,6 +526,27 @@ private slots:
         f.geraete->post();
         QCOMPARE(f.geraete->fieldByName("AM")->displayText(), QStringLiteral("31.01.2024 09:05"));
         QCOMPARE(f.geraete->fieldByName("AM")->asDateTime(), at);
+    }
+
+    // A stored time is shown as it was typed, also one that the local clock
+    // skips when summer time begins (02:30 on 29 March 2026 in Berlin).
+    void dateTimeShownAsStoredAcrossSummerTime()
+    {
+        const QByteArray zoneBefore = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            zoneBefore.isNull() ? qunsetenv("TZ") : qputenv("TZ", zoneBefore);
+            tzset();
+        });
+        Fixture f;
+        f.kunden->afterOpen = [&](TDataSet &) { f.geraete->open(); };
+        f.kunden->open();
+        f.geraete->edit();
+        TField *am = f.geraete->fieldByName("AM");
+        am->setValue(TTimestamp{static_cast<qint32>(QDate(2026, 3, 29).toJulianDay() - 2400001), (2 * 3600 + 30 * 60) * 10000u});
+        QCOMPARE(am->displayText(), QStringLiteral("29.03.2026 02:30"));
+        QCOMPARE(valueToPlainText(am->value()), QStringLiteral("2026-03-29T02:30:00"));
     }
 
     void dataSourceSwitchesRecordSet()
