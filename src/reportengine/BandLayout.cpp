@@ -186,7 +186,14 @@ TLaidBand layoutBand(const TReportBand &band, const TBandContext &context)
         contentBottom = std::max(contentBottom, placed[i].rect.bottom());
     }
     TLaidBand laid;
-    laid.pieces.reserve(placed.size() * 2);
+    // Exactly as many as are made below: a report lays out a band per row,
+    // and a list grown piece by piece would move its pieces again and again.
+    qsizetype pieces = 0;
+    for (const Placed &p : placed)
+        pieces += p.item->shade + !p.image.isNull() + !p.qrCode.isNull() + p.text.lines.size() + p.item->frame + p.item->rule;
+    laid.pieces.reserve(pieces);
+    laid.textBoxes.reserve(placed.size());
+    laid.textOfBox.reserve(placed.size());
     const double bandHeight = band.height * kUnit;
     laid.height = std::max(bandHeight, contentBottom + std::max(0.0, bandHeight - originalBottom));
 

@@ -18,6 +18,8 @@ struct TTextBox {
     QRectF given;
     QRectF needed;
 };
+// Moved in memory as a whole when a list of them grows.
+Q_DECLARE_TYPEINFO(TTextBox, Q_RELOCATABLE_TYPE);
 
 class QPainter;
 
@@ -33,6 +35,7 @@ struct TPiece {
     QImage image;
     TQrCode qrCode; // drawn as dark squares filling rect
 };
+Q_DECLARE_TYPEINFO(TPiece, Q_RELOCATABLE_TYPE);
 using TPage = QList<TPiece>;
 
 // Paints a page in page units; the painter's scale makes it fit a device.

@@ -274,7 +274,9 @@ private:
         const double dx = margin();
         const qsizetype boxes = s.band->textBoxes.size();
         QList<QRectF> needed(boxes);
-        QList<QStringList> lines(boxes);
+        // Each box's lines on this slice, joined by blanks as they come.
+        QList<QString> lines(boxes);
+        QList<bool> shown(boxes, false);
         for (const TPiece &p : s.band->pieces) {
             if (isSolid(p)) {
                 if (p.rect.top() < s.from - kEpsilon || p.rect.top() >= s.to - kEpsilon)
@@ -287,17 +289,21 @@ private:
             placed.baseline = p.baseline + s.y;
             if (p.kind == TPiece::Kind::Text) {
                 needed[p.box] = needed.at(p.box).united(placed.rect);
-                lines[p.box] << p.text;
+                QString &text = lines[p.box];
+                if (shown.at(p.box))
+                    text += u' ';
+                shown[p.box] = true;
+                text += p.text;
             } else if (!isSolid(p)) {
                 placed.rect = clipped(placed.rect, s);
             }
             out.append(std::move(placed));
         }
         for (qsizetype box = 0; box < boxes; ++box) {
-            if (lines.at(box).isEmpty())
+            if (!shown.at(box))
                 continue;
             const QRectF given = clipped(s.band->textBoxes.at(box).translated(dx, s.y), s);
-            const QString text = lines.at(box).join(u' ');
+            const QString &text = lines.at(box);
             stream.boxes.append({pageNo, text, given, needed.at(box)});
             stream.texts << text;
         }

@@ -16,6 +16,7 @@ struct TQrCode {
     QList<QRect> dark;  // rectangles of dark modules
     bool isNull() const { return size == 0; }
 };
+Q_DECLARE_TYPEINFO(TQrCode, Q_RELOCATABLE_TYPE);
 
 // Encodes a text's UTF-8 bytes with libqrencode: 8-bit mode, error
 // correction level M (a code stays readable with about 15 % of it damaged),
