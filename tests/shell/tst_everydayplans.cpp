@@ -15,7 +15,9 @@
 #include "RunningProgram.h"
 #include "SchemaVersion.h"
 #include "StatementPlan.h"
+#include "UEtiketten.h"
 #include "UMain.h"
+#include "UPreviewExt.h"
 #include "UPruefling.h"
 #include "UPruefung.h"
 #include <QComboBox>
@@ -23,6 +25,8 @@
 #include <QtTest>
 
 namespace {
+
+using Answer = IDialogs::Answer;
 
 const QString kBigTables = QStringLiteral("PRUEFUNGEN|PRUEFLINGE|FINGERABDRUECKE");
 
@@ -105,6 +109,23 @@ struct Walk : TRunningProgram {
     }
 };
 
+// Closes the next modal window of the given type as soon as it shows.
+template <typename Window>
+void closeWhenShown()
+{
+    auto *look = new QTimer;
+    look->setInterval(1);
+    QObject::connect(look, &QTimer::timeout, look, [look] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<Window *>(w); window && window->isVisible()) {
+                window->close();
+                look->deleteLater();
+                look->stop();
+            }
+    });
+    look->start();
+}
+
 struct Step {
     QString name;
     QString sql;
@@ -121,6 +142,7 @@ private slots:
     {
         std::optional<PreparedStatements> recorded;
         QList<Step> steps;
+        QList<qint64> deleted;
         const auto step = [&](const QString &name, const std::function<void()> &walk) {
             const qsizetype before = recorded ? recorded->texts().size() : 0;
             walk();
@@ -160,6 +182,32 @@ private slots:
             auto *customer = p.find<QComboBox>("cbFaelligKunde");
             customer->setCurrentIndex(customer->findText(QStringLiteral("Kunde 202")));
         });
+        step(QStringLiteral("Bericht erzeugen (1 Protokoll)"), [&] {
+            closeWhenShown<TPreviewExt>();
+            p.click(frmMain, "btnBerichtErzeugen");
+        });
+        step(QStringLiteral("Etiketten-Fenster"), [&] {
+            closeWhenShown<TfrmEtiketten>();
+            p.find<QAction>(frmMain, "Etiketten1")->trigger();
+        });
+        step(QStringLiteral("Prüfung löschen"), [&] {
+            p.dialogs.answers.enqueue(Answer::Ok);
+            const QString ofDevice = QStringLiteral("SELECT COUNT(*) FROM PRUEFUNGEN WHERE PRUEFLINGE_ID = %1")
+                                         .arg(frmDM->dsetPrueflinge.fieldByName(QStringLiteral("ID"))->asInteger());
+            const qint64 before = p.scalar(ofDevice);
+            p.click(frmMain, "btnPruefungLoeschen");
+            deleted << before - p.scalar(ofDevice);
+        });
+        step(QStringLiteral("Prüfling mit Prüfungen löschen"), [&] {
+            p.chooseCustomer(QStringLiteral("Kunde 201"));
+            p.clickRow(p.find<QAbstractItemView>(frmMain, "gridPrueflinge"), 3);
+            p.dialogs.answers.enqueue(Answer::Ok);
+            p.dialogs.answers.enqueue(Answer::Ok);
+            const QString ofCustomer = QStringLiteral("SELECT COUNT(*) FROM PRUEFLINGE WHERE KUNDEN_ID = 201");
+            const qint64 before = p.scalar(ofCustomer);
+            p.click(frmMain, "DBNavButton3");
+            deleted << before - p.scalar(ofCustomer);
+        });
         step(QStringLiteral("Fingerabdruck einer Prüfung (Protokoll, Löschen)"), [&] {
             const std::optional<TFingerprintEntry> latest = latestFingerprint(frmDM->Database, 1001);
             fingerprintByValue(frmDM->Database, latest ? latest->value : QString());
@@ -172,6 +220,7 @@ private slots:
             lookups.inspected(202007, QDateTime(QDate(2025, 6, 10), QTime(0, 0)));
         });
         QVERIFY(steps.size() > 10);
+        QCOMPARE(deleted, QList<qint64>({1, 1})); // an inspection, then a device
 
         // Plans judged with the statistics a file has after an upgrade or import.
         recomputeIndexStatistics(frmDM->Database);
