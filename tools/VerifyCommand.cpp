@@ -9,10 +9,12 @@
 #include "FingerprintCheck.h"
 #include "Fingerprints.h"
 #include "OpenFailure.h"
-#include "Outputs.h"
+#include "PdfMakeup.h"
 #include "PdfText.h"
 #include "ProgramLocale.h"
-#include "ReportJob.h"
+#include "ProtocolPdfCheck.h"
+#include "ProtocolsNow.h"
+#include "SchemaObjects.h"
 #include "SchemaVersion.h"
 #include "TerminalProgress.h"
 #include "ToolConnection.h"
@@ -29,6 +31,8 @@ namespace {
 using namespace pagecommand;
 using cli::out;
 constexpr int Found = Refused; // something differs
+const QString kNotUpgraded =
+    QStringLiteral("Die Datei wurde noch nicht auf diese Programmversion aktualisiert; geprüft wurde, was sie enthält.");
 
 int usage(const QString &why)
 {
@@ -38,15 +42,23 @@ int usage(const QString &why)
                                "  velmora-db verify-pdf PFAD DATEI.pdf     Protokoll (PDF) mit der Datenbank vergleichen\n");
 }
 
+// Ok, or the exit code after saying why not; a write-protected file is
+// read through its copy, which is said unless quiet.
+int openUntouched(UntouchedDatabase &file)
+{
+    const int opened = file.openOrRefuse();
+    if (opened == Ok && file.writeProtected() && !cli::quiet())
+        err() << QStringLiteral("Die Datei ist schreibgeschützt; geprüft wird eine Kopie.") << Qt::endl;
+    return opened;
+}
+
 // Reads the file as it is (see UntouchedDatabase): no upgrade, nothing
 // written, so that what is checked is what was there.
 int verifyDatabase(const QString &path, const std::optional<ChainAnchor> &anchor)
 {
     UntouchedDatabase file(path);
-    if (const int failed = file.openOrRefuse(); failed != Ok)
+    if (const int failed = openUntouched(file); failed != Ok)
         return failed;
-    if (file.writeProtected() && !cli::quiet())
-        err() << QStringLiteral("Die Datei ist schreibgeschützt; geprüft wird eine Kopie.") << Qt::endl;
     try {
         if (!isVelmoraDatabase(file.db()))
             return refuse(foreignDatabaseText(path));
@@ -58,92 +70,54 @@ int verifyDatabase(const QString &path, const std::optional<ChainAnchor> &anchor
         file.transaction().rollback();
         out() << report.text() << Qt::endl;
         if (upgradeIsDue)
-            out() << QStringLiteral("Die Datei wurde noch nicht auf diese Programmversion aktualisiert; geprüft wurde, was "
-                                    "sie enthält.")
-                  << Qt::endl;
+            out() << kNotUpgraded << Qt::endl;
         return report.sound() ? Ok : Found;
     } catch (const EDatabaseError &e) {
         return refuse(e.message());
     }
 }
 
-// What two texts of a protocol share when nothing was changed: without the
-// print date and the fingerprint lines (a later unchanged save gives a new
-// fingerprint), and with every run of white space as one blank.
-QString comparable(QString text)
-{
-    static const QRegularExpression printDate(QStringLiteral("Gedruckt am [0-9.]+"));
-    static const QRegularExpression shortForm(QStringLiteral("Fingerabdruck [0-9a-f]{4}( [0-9a-f]{4}){3}"));
-    static const QRegularExpression fullForm(QStringLiteral("SHA-256 [0-9a-f]{64}"));
-    // Checked on its own; a protocol printed before identities has none.
-    static const QRegularExpression identity(QStringLiteral("Datenbank [0-9a-f]{8}"));
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    for (const QRegularExpression *r : {&printDate, &shortForm, &fullForm, &identity})
-        text.remove(*r);
-    return text.replace(space, QStringLiteral(" ")).trimmed();
-}
-
-// The protocol of one inspection as the database would print it now.
-std::optional<QString> protocolTextNow(TfrmDM &dm, int pruefungId, QString *failure)
-{
-    TReportSelection selection;
-    selection.inspectionId = pruefungId;
-    dm.openReport(selection);
-    TPageWriter writer;
-    TPageStream stream;
-    reportjob::execute(dm, selection.reportName(), writer, stream);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("protokoll.pdf"));
-    renderPdf(stream, path);
-    return pdfText(path, failure);
-}
-
+// One inspection of the file: its fingerprint's entry in the chain and
+// whether the data it fingerprinted are still the stored ones.
 struct Verdict {
     bool matches = false;
+    int id = 0;
     QString text;
 };
 
-Verdict checkProtocol(TfrmDM &dm, const QString &fingerprint, const QString &pdfTextNow)
+Verdict checkEntry(TDatabase &db, const QString &fingerprint)
 {
-    const std::optional<TFingerprintEntry> entry = fingerprintByValue(dm.Database, fingerprint);
+    const std::optional<TFingerprintEntry> entry = fingerprintByValue(db, fingerprint);
     if (!entry)
-        return {false, QStringLiteral("Fingerabdruck %1: gehört zu keiner Prüfung dieser Datenbank.").arg(shortFingerprint(fingerprint))};
+        return {false, 0, QStringLiteral("Fingerabdruck %1: gehört zu keiner Prüfung dieser Datenbank.").arg(shortFingerprint(fingerprint))};
     const int id = entry->pruefungId;
-    const QString stored = canonicalInspectionBody(dm.Database, id, FingerprintKind::Recorded);
+    const QString stored = canonicalInspectionBody(db, id, FingerprintKind::Recorded);
     if (stored.isEmpty())
-        return {false, QStringLiteral("Prüfung %1: gibt es in der Datenbank nicht mehr.").arg(id)};
+        return {false, id, QStringLiteral("Prüfung %1: gibt es in der Datenbank nicht mehr.").arg(id)};
     if (recordedData(stored) != recordedData(entry->content)) {
-        const std::optional<TCorrection> correction = latestCorrection(dm.Database, id);
+        const std::optional<TCorrection> correction = latestCorrection(db, id);
         if (!correction || correction->version <= entry->version)
-            return {false, QStringLiteral("Prüfung %1: wurde nach diesem Protokoll außerhalb des Programms geändert; das "
-                                          "Protokoll zeigt Version %2.")
+            return {false, id, QStringLiteral("Prüfung %1: wurde nach diesem Protokoll außerhalb des Programms geändert; das "
+                                              "Protokoll zeigt Version %2.")
+                                   .arg(id)
+                                   .arg(entry->version)};
+        return {false, id, QStringLiteral("Prüfung %1: wurde nach diesem Protokoll geändert; das Protokoll zeigt Version %2, "
+                                          "gespeichert ist Version %3.")
                                .arg(id)
-                               .arg(entry->version)};
-        return {false, QStringLiteral("Prüfung %1: wurde nach diesem Protokoll geändert; das Protokoll zeigt Version %2, "
-                                      "gespeichert ist Version %3.")
-                           .arg(id)
-                           .arg(entry->version)
-                           .arg(correction->version)};
+                               .arg(entry->version)
+                               .arg(correction->version)};
     }
-    QString failure;
-    const std::optional<QString> now = protocolTextNow(dm, id, &failure);
-    if (!now)
-        return {false, QStringLiteral("Prüfung %1: %2").arg(id).arg(failure)};
-    if (!comparable(pdfTextNow).contains(comparable(*now)))
-        return {false, QStringLiteral("Prüfung %1: der Text des Protokolls weicht von der Datenbank ab; die Datei wurde "
-                                      "nachträglich bearbeitet (oder Stammdaten wie Anschriften wurden seither geändert).")
-                           .arg(id)};
-    return {true, QStringLiteral("Prüfung %1 (Version %2): das Protokoll stimmt mit der Datenbank überein.").arg(id).arg(entry->version)};
+    return {true, id, QStringLiteral("Prüfung %1 (Version %2): das Protokoll stimmt mit der Datenbank überein.").arg(id).arg(entry->version)};
 }
 
 // A protocol names the first digits of its database's identity; one that
 // names another identity is refused before its fingerprints are looked up,
 // since another database's history may be the same as this one's. A
 // protocol printed before identities names none and is checked as before.
-std::optional<QString> foreignDatabase(TfrmDM &dm, const QString &pdfText)
+std::optional<QString> foreignDatabase(TDatabase &db, const QString &pdfText)
 {
     static const QRegularExpression printed(QStringLiteral("Datenbank\\s+([0-9a-f]{8})\\b"));
-    const std::optional<QString> own = storedDatabaseIdentity(dm.Database);
+    const std::optional<QString> own = storedDatabaseIdentity(db);
     const QString ownShort = own ? shortDatabaseIdentity(*own) : QStringLiteral("ohne Kennung");
     for (const QRegularExpressionMatch &m : printed.globalMatch(pdfText))
         if (m.captured(1) != ownShort)
@@ -153,7 +127,101 @@ std::optional<QString> foreignDatabase(TfrmDM &dm, const QString &pdfText)
     return std::nullopt;
 }
 
-int verifyPdf(const QString &path, const QString &pdf, TCollectedMessages &messages)
+// The full fingerprints a text prints, each once, in the order printed.
+QStringList printedFingerprints(const QString &text)
+{
+    static const QRegularExpression fullForm(QStringLiteral("SHA-256\\s+([0-9a-f]{64})"));
+    QStringList fingerprints;
+    for (const QRegularExpressionMatch &m : fullForm.globalMatch(text))
+        if (!fingerprints.contains(m.captured(1)))
+            fingerprints << m.captured(1);
+    return fingerprints;
+}
+
+// "Prüfung 12: " or "Prüfungen 12, 13: ".
+QString concerning(const QList<int> &ids)
+{
+    QStringList keys;
+    for (const int id : ids)
+        keys << QString::number(id);
+    return QStringLiteral("%1 %2: ").arg(ids.size() == 1 ? QStringLiteral("Prüfung") : QStringLiteral("Prüfungen"), keys.join(", "));
+}
+
+// The inspections of a page of the rendered protocols: those whose
+// fingerprint it prints, else the one that ends on a later page; all of
+// them for the file as a whole or a page the protocols do not have.
+QList<int> inspectionsOfPage(int page, const QStringList &protocolPages, const QMap<QString, int> &idOf)
+{
+    for (qsizetype i = page - 1; page > 0 && i < protocolPages.size(); ++i) {
+        QList<int> ids;
+        for (const QString &fingerprint : printedFingerprints(protocolPages.at(i)))
+            ids << idOf.value(fingerprint);
+        if (!ids.isEmpty())
+            return ids;
+    }
+    return idOf.values();
+}
+
+// The file against the protocols rendered now for the same inspections in
+// the same order; the findings, each naming its inspections.
+std::optional<QStringList> documentFindings(TfrmDM &dm, const QString &pdf, const QStringList &fingerprints,
+                                            const QMap<QString, int> &idOf, QString *failure)
+{
+    QList<int> ids;
+    for (const QString &fingerprint : fingerprints)
+        ids << idOf.value(fingerprint);
+    QTemporaryDir dir;
+    const QString rendered = dir.filePath(QStringLiteral("protokoll.pdf"));
+    renderProtocols(dm, ids, rendered);
+    const std::optional<PdfMakeup> file = readPdfMakeup(pdf, failure);
+    const std::optional<PdfMakeup> protocol = file ? readPdfMakeup(rendered, failure) : std::nullopt;
+    if (!protocol)
+        return std::nullopt;
+    QStringList findings;
+    for (const PdfFinding &finding : differencesFromProtocol(*file, *protocol))
+        findings << concerning(inspectionsOfPage(finding.page, protocol->pageTexts, idOf)) + finding.text;
+    return findings;
+}
+
+// Every protocol of the file against the database; Ok or Found.
+int checkProtocols(TfrmDM &dm, const QString &pdf, const QString &text)
+{
+    if (const std::optional<QString> foreign = foreignDatabase(dm.Database, text)) {
+        out() << *foreign << Qt::endl;
+        return Found;
+    }
+    if (!schemaObjectExists(dm.Database, SchemaObject::Table, QStringLiteral("FINGERABDRUECKE"))) {
+        out() << QStringLiteral("Die Fingerabdrücke fehlen: die Datenbank hat keine Tabelle FINGERABDRUECKE.") << Qt::endl;
+        return Found;
+    }
+    // The file is compared only with protocols of the data it fingerprinted.
+    const QStringList fingerprints = printedFingerprints(text);
+    QStringList lines;
+    QMap<QString, int> idOf;
+    bool allMatch = true;
+    for (const QString &fingerprint : fingerprints) {
+        const Verdict verdict = checkEntry(dm.Database, fingerprint);
+        allMatch = allMatch && verdict.matches;
+        lines << verdict.text;
+        idOf.insert(fingerprint, verdict.id);
+    }
+    if (allMatch) {
+        QString failure;
+        const std::optional<QStringList> findings = documentFindings(dm, pdf, fingerprints, idOf, &failure);
+        if (!findings)
+            return refuse(failure);
+        allMatch = findings->isEmpty();
+        if (!allMatch)
+            lines = *findings;
+    } else {
+        lines.removeIf([](const QString &line) { return line.contains(QStringLiteral("stimmt mit der Datenbank überein")); });
+    }
+    out() << lines.join(u'\n') << Qt::endl;
+    return allMatch ? Ok : Found;
+}
+
+// Reads the database as verify does: no upgrade, nothing written.
+int verifyPdf(const QString &path, const QString &pdf)
 {
     if (!QFileInfo::exists(pdf))
         return refuse(QStringLiteral("Die Datei %1 gibt es nicht.").arg(pdf));
@@ -161,28 +229,19 @@ int verifyPdf(const QString &path, const QString &pdf, TCollectedMessages &messa
     const std::optional<QString> text = pdfText(pdf, &failure);
     if (!text)
         return refuse(failure);
-    static const QRegularExpression fullForm(QStringLiteral("SHA-256\\s+([0-9a-f]{64})"));
-    QStringList fingerprints;
-    for (const QRegularExpressionMatch &m : fullForm.globalMatch(*text))
-        if (!fingerprints.contains(m.captured(1)))
-            fingerprints << m.captured(1);
-    if (fingerprints.isEmpty())
+    if (printedFingerprints(*text).isEmpty())
         return refuse(QStringLiteral("In %1 steht kein Fingerabdruck eines Prüfprotokolls.").arg(pdf));
-    TfrmDM dm;
-    if (const int failed = connect(dm, path, messages); failed != Ok)
+    UntouchedDatabase file(path);
+    if (const int failed = openUntouched(file); failed != Ok)
         return failed;
-    if (const std::optional<QString> foreign = foreignDatabase(dm, *text)) {
-        out() << *foreign << Qt::endl;
-        return Found;
-    }
-    bool allMatch = true;
-    for (const QString &fingerprint : fingerprints) {
-        const Verdict verdict = checkProtocol(dm, fingerprint, *text);
-        allMatch = allMatch && verdict.matches;
-        out() << verdict.text << '\n';
-    }
-    out() << Qt::flush;
-    return allMatch ? Ok : Found;
+    TfrmDM dm; // after the file: it lets go of the copy before the copy goes
+    attachReadOnly(dm, file);
+    if (!isVelmoraDatabase(dm.Database))
+        return refuse(foreignDatabaseText(path));
+    const int result = checkProtocols(dm, pdf, *text);
+    if (upgradeDue(dm.Database))
+        out() << kNotUpgraded << Qt::endl;
+    return result;
 }
 
 } // namespace
@@ -205,9 +264,9 @@ int runVerifyCommand(int argc, char *argv[])
             return given.size() == (pdf ? 2 : 1) ? QString() : QStringLiteral("Falsche Zahl von Angaben.");
         },
         usage,
-        [&given, &anchorFile, pdf](TCollectedMessages &messages) {
+        [&given, &anchorFile, pdf](TCollectedMessages &) {
             if (pdf)
-                return verifyPdf(given[0], given[1], messages);
+                return verifyPdf(given[0], given[1]);
             std::optional<ChainAnchor> anchor;
             if (!anchorFile.isEmpty()) {
                 QString why;
