@@ -9,6 +9,7 @@
 #include "FingerprintCheck.h"
 #include "Fingerprints.h"
 #include "OpenFailure.h"
+#include "PartFiles.h"
 #include "PdfMakeup.h"
 #include "PdfText.h"
 #include "ProgramLocale.h"
@@ -172,6 +173,8 @@ std::optional<QStringList> documentFindings(TfrmDM &dm, const QString &pdf, cons
         ids << idOf.value(fingerprint);
     QTemporaryDir dir;
     const QString rendered = dir.filePath(QStringLiteral("protokoll.pdf"));
+    // Removed on Ctrl+C too, as the database's copy is.
+    const TRegisteredPartFile folderMark(dir.path()), fileMark(rendered);
     renderProtocols(dm, ids, rendered);
     const std::optional<PdfMakeup> file = readPdfMakeup(pdf, failure);
     const std::optional<PdfMakeup> protocol = file ? readPdfMakeup(rendered, failure) : std::nullopt;
@@ -194,30 +197,26 @@ int checkProtocols(TfrmDM &dm, const QString &pdf, const QString &text)
         out() << QStringLiteral("Die Fingerabdrücke fehlen: die Datenbank hat keine Tabelle FINGERABDRUECKE.") << Qt::endl;
         return Found;
     }
-    // The file is compared only with protocols of the data it fingerprinted.
     const QStringList fingerprints = printedFingerprints(text);
-    QStringList lines;
+    QStringList sound, findings;
     QMap<QString, int> idOf;
-    bool allMatch = true;
     for (const QString &fingerprint : fingerprints) {
         const Verdict verdict = checkEntry(dm.Database, fingerprint);
-        allMatch = allMatch && verdict.matches;
-        lines << verdict.text;
+        (verdict.matches ? sound : findings) << verdict.text;
         idOf.insert(fingerprint, verdict.id);
     }
-    if (allMatch) {
+    // Only a file whose fingerprints all fit their data is compared with the
+    // protocols rendered now: else its pages differ because of the change
+    // already named.
+    if (findings.isEmpty()) {
         QString failure;
-        const std::optional<QStringList> findings = documentFindings(dm, pdf, fingerprints, idOf, &failure);
-        if (!findings)
+        const std::optional<QStringList> differences = documentFindings(dm, pdf, fingerprints, idOf, &failure);
+        if (!differences)
             return refuse(failure);
-        allMatch = findings->isEmpty();
-        if (!allMatch)
-            lines = *findings;
-    } else {
-        lines.removeIf([](const QString &line) { return line.contains(QStringLiteral("stimmt mit der Datenbank überein")); });
+        findings = *differences;
     }
-    out() << lines.join(u'\n') << Qt::endl;
-    return allMatch ? Ok : Found;
+    out() << (findings.isEmpty() ? sound : findings).join(u'\n') << Qt::endl;
+    return findings.isEmpty() ? Ok : Found;
 }
 
 // Reads the database as verify does: no upgrade, nothing written.
