@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class Attack { ActualText, LineAboveHeader, ExtraPage, Annotation, ExtraContentStream, ChangedTitle, ChangedSecondPage };
+enum class Attack { ActualText, LineAboveHeader, ExtraPage, Annotation, ExtraContentStream, ChangedTitle, ChangedXmpTitle, ChangedSecondPage };
 
 QString firstLine(const QString &pdf)
 {
@@ -87,6 +87,14 @@ QByteArray changedTitle(QByteArray qdf)
     return m.hasMatch() ? qdf.replace(m.capturedStart(), m.capturedLength(), "/Title (Protokoll)") : QByteArray();
 }
 
+// The title in the XML metadata beside the document information.
+QByteArray changedXmpTitle(QByteArray qdf)
+{
+    static const QRegularExpression title(QStringLiteral("<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>([^<]*)<"));
+    const QRegularExpressionMatch m = title.match(QString::fromUtf8(qdf));
+    return m.hasMatch() ? qdf.replace(m.captured(1).toUtf8(), "Protokoll") : QByteArray();
+}
+
 // The first glyph of the second page's first text object becomes its
 // neighbour.
 QByteArray changedSecondPage(QByteArray qdf)
@@ -115,6 +123,8 @@ QString attackedCopy(const QString &pdf, Attack attack, const QString &target)
         return fixedQdf(extraContentStream(qdf), target);
     case Attack::ChangedTitle:
         return fixedQdf(changedTitle(qdf), target);
+    case Attack::ChangedXmpTitle:
+        return fixedQdf(changedXmpTitle(qdf), target);
     case Attack::ChangedSecondPage:
         return fixedQdf(changedSecondPage(qdf), target);
     case Attack::ExtraPage:
@@ -191,6 +201,8 @@ private slots:
                                               << "Prüfung 10002: Seite 1 hat 2 Inhaltsströme, das Protokoll hat 1;";
         QTest::newRow("changed title") << Attack::ChangedTitle << false
                                        << "Prüfung 10002: Die Angaben der Datei (Title) weichen vom Protokoll ab;";
+        QTest::newRow("changed title in the XML metadata")
+            << Attack::ChangedXmpTitle << false << "Prüfung 10002: Die Angaben der Datei (XMP) weichen vom Protokoll ab;";
         QTest::newRow("extra page after a day's protocols")
             << Attack::ExtraPage << true << "Prüfungen 10001, 10002: Die Datei hat 3 Seiten, das Protokoll hat 2;";
         QTest::newRow("second of a day's protocols changed")
