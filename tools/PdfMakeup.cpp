@@ -62,20 +62,33 @@ std::optional<bool> hasActualText(const QString &path, QString *failure)
     return withEscapesDecoded(*qdf).contains("/ActualText");
 }
 
-std::optional<QMap<QString, QString>> documentInfo(const QString &path, QString *failure)
+std::optional<QString> pdfinfo(const QString &path, const QStringList &options, QString *failure)
 {
     const std::optional<QByteArray> lines = pdfToolOutput(QStringLiteral("pdfinfo"), QStringLiteral("poppler-utils"),
-                                                          {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path}, path, failure);
-    if (!lines)
+                                                          QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8")} + options + QStringList{path},
+                                                          path, failure);
+    return lines ? std::optional<QString>(QString::fromUtf8(*lines)) : std::nullopt;
+}
+
+// The document information by name and, as "XMP", the XML metadata, both
+// without dates.
+std::optional<QMap<QString, QString>> documentInfo(const QString &path, QString *failure)
+{
+    const std::optional<QString> lines = pdfinfo(path, {}, failure);
+    const std::optional<QString> xmp = lines ? pdfinfo(path, {QStringLiteral("-meta")}, failure) : std::nullopt;
+    if (!xmp)
         return std::nullopt;
     static const QStringList differing = {QStringLiteral("CreationDate"), QStringLiteral("ModDate"), QStringLiteral("File size"),
                                           QStringLiteral("Pages")};
     QMap<QString, QString> info;
-    for (const QString &line : QString::fromUtf8(*lines).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString &line : lines->split(u'\n', Qt::SkipEmptyParts)) {
         const QString name = line.section(u':', 0, 0);
         if (!differing.contains(name))
             info.insert(name, line.section(u':', 1).trimmed());
     }
+    QStringList metadata = xmp->split(u'\n');
+    metadata.removeIf([](const QString &line) { return line.contains(QStringLiteral("Date")); });
+    info.insert(QStringLiteral("XMP"), metadata.join(u'\n'));
     return info;
 }
 

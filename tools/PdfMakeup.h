@@ -16,9 +16,9 @@ struct PdfMakeup {
     QList<int> annotations;    // of each page
     // An /ActualText anywhere: in a content stream or the structure tree.
     bool actualText = false;
-    // pdfinfo's lines by name, without the dates and the file's size, which
-    // differ between two printouts of the same protocol, and the number of
-    // pages, compared on its own.
+    // pdfinfo's lines by name and the XML metadata ("XMP"), without the
+    // dates and the file's size, which differ between two printouts of the
+    // same protocol, and the number of pages, compared on its own.
     QMap<QString, QString> info;
 };
 
