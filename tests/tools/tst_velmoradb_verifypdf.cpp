@@ -7,6 +7,7 @@
 #include "VerifyFiles.h"
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <functional>
 #include <QtTest>
 
 namespace {
@@ -111,26 +112,15 @@ QString attackedCopy(const QString &pdf, Attack attack, const QString &target)
 {
     if (attack == Attack::ExtraPage)
         return runTool("qpdf", {"--pages", pdf, "1-z", pdf, "1", "--", pdf, target}).exitCode == 0 ? target : QString();
-    const QByteArray qdf = qdfOf(pdf);
-    switch (attack) {
-    case Attack::ActualText:
-        return fixedQdf(actualTextOverChangedGlyph(qdf, firstLine(pdf)), target);
-    case Attack::LineAboveHeader:
-        return fixedQdf(lineAboveHeader(qdf), target);
-    case Attack::Annotation:
-        return fixedQdf(annotation(qdf), target);
-    case Attack::ExtraContentStream:
-        return fixedQdf(extraContentStream(qdf), target);
-    case Attack::ChangedTitle:
-        return fixedQdf(changedTitle(qdf), target);
-    case Attack::ChangedXmpTitle:
-        return fixedQdf(changedXmpTitle(qdf), target);
-    case Attack::ChangedSecondPage:
-        return fixedQdf(changedSecondPage(qdf), target);
-    case Attack::ExtraPage:
-        break;
-    }
-    return {};
+    const QMap<Attack, std::function<QByteArray(QByteArray)>> edits = {
+        {Attack::ActualText, [&pdf](QByteArray qdf) { return actualTextOverChangedGlyph(std::move(qdf), firstLine(pdf)); }},
+        {Attack::LineAboveHeader, lineAboveHeader},
+        {Attack::Annotation, annotation},
+        {Attack::ExtraContentStream, extraContentStream},
+        {Attack::ChangedTitle, changedTitle},
+        {Attack::ChangedXmpTitle, changedXmpTitle},
+        {Attack::ChangedSecondPage, changedSecondPage}};
+    return fixedQdf(edits.value(attack)(qdfOf(pdf)), target);
 }
 
 // Inspection 10001 moved to the day of 10002, before fingerprints exist:
