@@ -4,6 +4,7 @@
 #include "HeldFiles.h"
 #include "OpenFailure.h"
 #include "ReadOnlyConnection.h"
+#include "TerminalProgress.h"
 #include "WriteProtection.h"
 #include <QFile>
 #include <QFileInfo>
@@ -42,4 +43,17 @@ int UntouchedDatabase::openOrRefuse()
     }
     makeReadOnly(m_connection->db);
     return m_connection->openOrRefuse();
+}
+
+int UntouchedDatabase::openForChecking()
+{
+    const int opened = openOrRefuse();
+    if (opened == cli::Ok && m_writeProtected && !cli::quiet())
+        cli::err() << QStringLiteral("Die Datei ist schreibgeschützt; geprüft wird eine Kopie.") << Qt::endl;
+    return opened;
+}
+
+QString notUpgradedNote()
+{
+    return QStringLiteral("Die Datei wurde noch nicht auf diese Programmversion aktualisiert; geprüft wurde, was sie enthält.");
 }

@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+// What a check of a file of an older program version adds to its result.
+QString notUpgradedNote();
+
 class UntouchedDatabase {
 public:
     explicit UntouchedDatabase(QString path);
@@ -21,6 +24,9 @@ public:
     // Ok, or the exit code after saying why not: missing, in use by a
     // program, not copied, or not opened.
     int openOrRefuse();
+    // The same, for a check: a write-protected file is said (on standard
+    // error, unless --quiet) to be checked through its copy.
+    int openForChecking();
     TDatabase &db() { return m_connection->db; }
     TTransaction &transaction() { return m_connection->transaction; }
     // A file on this machine whose mode forbids writing it.
