@@ -12,6 +12,7 @@
 #include "Query.h"
 #include "ImportBatch.h"
 #include "ProcessMemory.h"
+#include "RowsRead.h"
 #include "RunningProgram.h"
 #include "ScaleData.h"
 #include "TestDatabase.h"
@@ -40,7 +41,20 @@ const QDateTime kNow(QDate(2026, 12, 10), QTime(9, 30));
 struct Cost {
     double wallMs = -1;
     double cpuMs = -1;
+    TEngineWork work; // on the program's connection, triggers and procedures included
 };
+
+// What the engine has done for the program's connection so far.
+TEngineWork workSoFar()
+{
+    return frmDM && frmDM->Database.connected() ? engineWork(frmDM->Database) : TEngineWork{};
+}
+
+TEngineWork workSince(const TEngineWork &before)
+{
+    const TEngineWork now = workSoFar();
+    return {now.pageFetches - before.pageFetches, now.rowsRead - before.rowsRead};
+}
 
 double processorMs()
 {
@@ -53,12 +67,15 @@ double processorMs()
 template <typename Work>
 Cost timed(Work work)
 {
+    const TEngineWork before = workSoFar();
     QElapsedTimer wall;
     const double cpu = processorMs();
     wall.start();
     work();
     QCoreApplication::processEvents();
-    return {wall.nsecsElapsed() / 1e6, processorMs() - cpu};
+    Cost cost{wall.nsecsElapsed() / 1e6, processorMs() - cpu, {}};
+    cost.work = workSince(before);
+    return cost;
 }
 
 // A modal window: the time from the command until it shows; then closed.
@@ -68,12 +85,13 @@ Cost untilShown(const std::function<void()> &command)
     Cost cost;
     QElapsedTimer wall;
     double cpu = 0;
+    const TEngineWork before = workSoFar();
     QTimer look;
     look.setInterval(1);
     QObject::connect(&look, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *window = qobject_cast<Window *>(w); window && window->isVisible() && cost.wallMs < 0) {
-                cost = {wall.nsecsElapsed() / 1e6, processorMs() - cpu};
+                cost = {wall.nsecsElapsed() / 1e6, processorMs() - cpu, workSince(before)};
                 look.stop();
                 window->close();
             }
@@ -152,7 +170,7 @@ struct Session : TRunningProgram {
     {
         frmMain->show();
         QCoreApplication::processEvents();
-        start = {clock.wall.nsecsElapsed() / 1e6, processorMs() - clock.cpu};
+        start = {clock.wall.nsecsElapsed() / 1e6, processorMs() - clock.cpu, workSoFar()};
     }
 };
 
@@ -292,13 +310,22 @@ double costOf(const Results &r, const QString &step)
 
 QString milliseconds(const Cost &c) { return QStringLiteral("%1 ms (CPU %2)").arg(c.wallMs, 0, 'f', 0).arg(c.cpuMs, 0, 'f', 0); }
 
+QString marked(double ratio) { return QString::asprintf(ratio > 1.2 ? "**%.2f**" : "%.2f", ratio); }
+
+// Times, and the engine's work (pages fetched, rows read), with their ratios.
 void printTable(const Results &small, const Results &large)
 {
-    std::printf("| Step | SMALL | LARGE | ratio |\n|---|---|---|---|\n");
+    std::printf("| Step | SMALL | LARGE | ratio | page fetches SMALL / LARGE | ratio | rows read SMALL / LARGE |\n"
+                "|---|---|---|---|---|---|---|\n");
     for (size_t i = 0; i < small.size() && i < large.size(); ++i) {
-        const double ratio = large[i].second.wallMs / std::max(0.5, small[i].second.wallMs);
-        std::printf("| %s | %s | %s | %s%.2f%s |\n", qPrintable(small[i].first), qPrintable(milliseconds(small[i].second)),
-                    qPrintable(milliseconds(large[i].second)), ratio > 1.2 ? "**" : "", ratio, ratio > 1.2 ? "**" : "");
+        const Cost &s = small[i].second;
+        const Cost &l = large[i].second;
+        const double ratio = l.wallMs / std::max(0.5, s.wallMs);
+        const double fetches = double(l.work.pageFetches) / double(std::max<qint64>(1, s.work.pageFetches));
+        std::printf("| %s | %s | %s | %s | %lld / %lld | %s | %lld / %lld |\n", qPrintable(small[i].first),
+                    qPrintable(milliseconds(s)), qPrintable(milliseconds(l)), qPrintable(marked(ratio)),
+                    static_cast<long long>(s.work.pageFetches), static_cast<long long>(l.work.pageFetches),
+                    qPrintable(marked(fetches)), static_cast<long long>(s.work.rowsRead), static_cast<long long>(l.work.rowsRead));
     }
 }
 
