@@ -468,10 +468,11 @@ QString recordedData(QStringView content)
     const qsizetype start = content.indexOf(u"\nPRUEFUNG=");
     if (start < 0)
         return {};
+    // A text without its VORHER= line (canonicalInspectionBody) ends with the data.
     qsizetype end = content.indexOf(u"\nKORRIGIERT=", start);
     if (end < 0)
         end = content.lastIndexOf(u"\nVORHER=");
-    return end < start ? QString() : content.mid(start + 1, end - start).toString();
+    return end < start ? content.mid(start + 1).toString() : content.mid(start + 1, end - start).toString();
 }
 
 QString fingerprintChainHeadSql()
