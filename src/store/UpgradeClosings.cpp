@@ -11,7 +11,7 @@
 #include "Migration.h"
 #include "Query.h"
 #include "UpgradeSteps.h"
-#include <set>
+#include <algorithm>
 
 namespace {
 
