@@ -382,6 +382,20 @@ private slots:
         QCOMPARE(f.rows(chain).size(), after.size()); // named once
     }
 
+    // A version kept before the chain existed: the inspection's first entry
+    // (added later) is of the version after it, so the chain has nothing to
+    // compare it with, and the file verifies.
+    void versionKeptBeforeTheChainIsLeftAlone()
+    {
+        NewFile f;
+        runMigrations(f.db, migrations().mid(0, kFingerprintingStep - 1));
+        f.exec("INSERT INTO PRUEFUNGEN_VERSIONEN (PRUEFUNG_ID, VERSION, KORRIGIERT, GRUND, ISOLATIONSPRUEFUNG) VALUES "
+               "(10002, 1, '2013-05-02 08:00', 'vor den Fingerabdrücken', 12)");
+        TUpdateDB(&f.db).CheckAndUpdate();
+        QVERIFY(f.rows("SELECT INHALT FROM FINGERABDRUECKE WHERE PRUEFUNG_ID = 10002")[0][0].contains("\nVERSION=2\n"));
+        assertChainSound(f.db, 2);
+    }
+
     // Every new fingerprint reads the chain's newest entry: through the
     // descending index, without sorting the chain.
     void chainHeadIsReadThroughItsIndex()
