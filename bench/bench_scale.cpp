@@ -193,7 +193,7 @@ const QString kBareRead = QStringLiteral("dieselben Zeilen nur lesen");
 void readWhatVerifyReads(TDatabase &db)
 {
     TQuery chain(&db);
-    chain.setSql(QStringLiteral("SELECT NR, PRUEFUNG_ID, ART, VERSION, INHALT, WERT FROM FINGERABDRUECKE ORDER BY NR"));
+    chain.setSql(QStringLiteral("SELECT NR, PRUEFUNG_ID, ART, VERSION, INHALT, WERT, ERSTELLT FROM FINGERABDRUECKE ORDER BY NR"));
     qsizetype characters = 0;
     for (chain.execQuery(); !chain.eof(); chain.next())
         characters += chain.asString(4).size();

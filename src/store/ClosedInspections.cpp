@@ -1,6 +1,7 @@
 #include "ClosedInspections.h"
 #include "Clock.h"
 #include "Database.h"
+#include "Fingerprints.h"
 #include "Query.h"
 
 namespace {
@@ -24,16 +25,20 @@ bool isInspectionClosed(TDatabase &db, int pruefungId)
 
 void closeInspections(TDatabase &db, const QList<int> &pruefungIds)
 {
+    QList<int> newlyClosed;
     TQuery q(&db);
-    q.setSql(QStringLiteral("INSERT INTO PRUEFUNGEN_ABGESCHLOSSEN (PRUEFUNG_ID, ABGESCHLOSSEN) SELECT CAST(:ID AS INTEGER), CAST(:JETZT AS TIMESTAMP) "
-                            "FROM RDB$DATABASE WHERE NOT EXISTS "
-                            "(SELECT 1 FROM PRUEFUNGEN_ABGESCHLOSSEN a WHERE a.PRUEFUNG_ID = :ID)"));
+    q.setSql(QStringLiteral("INSERT INTO PRUEFUNGEN_ABGESCHLOSSEN (PRUEFUNG_ID, ABGESCHLOSSEN) VALUES (:ID, :JETZT)"));
     for (int id : pruefungIds) {
+        if (newlyClosed.contains(id) || isInspectionClosed(db, id))
+            continue;
         q.paramByName(QStringLiteral("ID")).setAsInteger(id);
         q.paramByName(QStringLiteral("JETZT")).setAsDateTime(TClock::now());
         q.execQuery();
         q.close();
+        newlyClosed << id;
     }
+    if (!newlyClosed.isEmpty())
+        fingerprintClosing(db, newlyClosed);
 }
 
 void keepInspectionVersion(TDatabase &db, int pruefungId, const QString &reason)

@@ -9,9 +9,14 @@
 
 class TDatabase;
 
+// The number of the schema step that puts the closings into the chain of
+// fingerprints: from it on, a closed inspection without its entry is a finding.
+constexpr int kClosingsInChainStep = 15;
+
 bool isInspectionClosed(TDatabase &db, int pruefungId);
 // Marks the inspections as closed (those already closed stay as they were),
-// in the current transaction.
+// in the current transaction, and names the newly closed ones in one entry
+// of the chain of fingerprints.
 void closeInspections(TDatabase &db, const QList<int> &pruefungIds);
 // Copies the inspection as it is stored now into PRUEFUNGEN_VERSIONEN, as
 // the version the correction replaces.

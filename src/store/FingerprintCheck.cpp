@@ -1,7 +1,9 @@
 #include "FingerprintCheck.h"
+#include "ClosingCheck.h"
 #include "Database.h"
 #include "DatabaseIdentity.h"
 #include "Fingerprints.h"
+#include "KeptVersionCheck.h"
 #include "Query.h"
 #include "SchemaObjects.h"
 #include "SchemaVersion.h"
@@ -16,32 +18,23 @@ namespace {
 using Kind = TFingerprintFinding::Kind;
 using Digest = Sha256::Digest;
 
-// The value of a line "NAME=value" of a canonical text; the fields come in a
-// fixed order and a text value cannot hold a line break, so the first match
-// is the field.
-QString fieldOf(const QString &content, QStringView name)
+QString fieldOf(const QString &content, QStringView name) { return canonicalField(content, name); }
+
+// Entries that belong to no inspection.
+bool ofNoInspection(std::optional<FingerprintKind> kind)
 {
-    const QString key = QStringLiteral("\n") + name.toString() + u'=';
-    const qsizetype at = content.indexOf(key);
-    if (at < 0)
-        return {};
-    const qsizetype from = at + key.size();
-    const qsizetype end = content.indexOf(u'\n', from);
-    return content.mid(from, end < 0 ? -1 : end - from);
+    return kind == FingerprintKind::Identity || kind == FingerprintKind::Closing;
 }
 
 // What the check keeps of an entry: its meaning, read from the hashed text
-// only, and a digest of what it recorded, so that memory stays small however
-// long the chain is.
+// only, and a digest of the data it recorded, so that memory stays small
+// however long the chain is.
 struct EntryDigest {
     int nr = 0;
     int pruefungId = 0;
     std::optional<FingerprintKind> kind;
-    bool tailCanonical = false; // ends in "VORHER=\n" or "VORHER=<64 hex digits>\n"
-    bool addedLater = false;    // this or an earlier entry of the inspection
-    Digest content{};           // SHA-256 of the whole text
-    Digest previous{};          // the value its VORHER= line names, when tailCanonical
-    bool first = false;         // its VORHER= line is empty
+    bool addedLater = false; // this or an earlier entry of the inspection
+    Digest recorded{};       // SHA-256 of its recordedData
 };
 
 QString previousOf(const QString &content)
@@ -50,42 +43,32 @@ QString previousOf(const QString &content)
     return at < 0 ? QString() : content.mid(at + 7).trimmed();
 }
 
-bool isValueText(const QString &text)
-{
-    return text.size() == 64 &&
-           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
-}
-
-// previous is the value the text's VORHER= line names (previousOf).
-EntryDigest digestOf(const QString &content, const QString &previous, const Digest &contentHash, int columnPruefungId)
+EntryDigest digestOf(const QString &content, int columnPruefungId)
 {
     EntryDigest e;
     bool numeric = false;
     const int id = fieldOf(content, u"PRUEFUNG").toInt(&numeric);
     e.kind = fingerprintKindFromText(fieldOf(content, u"ART"));
-    // The identity belongs to no inspection, whatever its column says.
-    e.pruefungId = e.kind == FingerprintKind::Identity ? 0 : numeric ? id : columnPruefungId;
+    // The identity and a closing belong to no inspection, whatever the column says.
+    e.pruefungId = ofNoInspection(e.kind) ? 0 : numeric ? id : columnPruefungId;
     e.addedLater = e.kind == FingerprintKind::AddedLater;
-    e.content = contentHash;
-    e.first = previous.isEmpty();
-    e.tailCanonical = content.endsWith(QStringLiteral("\nVORHER=") + previous + u'\n') && (e.first || isValueText(previous));
-    if (e.tailCanonical && !e.first) {
-        const QByteArray raw = QByteArray::fromHex(previous.toLatin1());
-        std::copy(raw.cbegin(), raw.cend(), e.previous.begin());
-    }
+    e.recorded = sha256OfUtf8(recordedData(content));
     return e;
 }
 
 QString hexOf(const Digest &d) { return QString::fromLatin1(Sha256::hex(d)); }
 
-// The columns of an entry (PRUEFUNG_ID, ART, VERSION of a query row) are
-// only copies of its hashed text for lookups; they must agree with it.
+// The columns of an entry (PRUEFUNG_ID, ART, VERSION, ERSTELLT of a query
+// row) are only copies of its hashed text for lookups; they must agree with
+// it. An entry of the first format names no time.
 bool columnsMatch(const TQuery &row, const EntryDigest &entry, const QString &content)
 {
-    // A deletion and the identity record the version of no data.
-    const bool versionless = entry.kind == FingerprintKind::Deleted || entry.kind == FingerprintKind::Identity;
+    // A deletion, the identity and a closing record the version of no data.
+    const bool versionless = entry.kind == FingerprintKind::Deleted || ofNoInspection(entry.kind);
+    const QString time = fieldOf(content, u"ZEITPUNKT");
     return row.asInteger(1) == entry.pruefungId && row.asString(2) == fieldOf(content, u"ART") &&
-           (versionless || QString::number(row.asInteger(3)) == fieldOf(content, u"VERSION"));
+           (versionless || QString::number(row.asInteger(3)) == fieldOf(content, u"VERSION")) &&
+           (time.isEmpty() || canonicalColumn(row, 6) == time);
 }
 
 qint64 chainLength(TDatabase &db)
@@ -102,18 +85,25 @@ struct ChainIdentity {
     QString identity;
 };
 
+// What the walk along the chain hands to the checks of other evidence.
+struct ChainReaders {
+    std::vector<ChainIdentity> identities;
+    KeptVersionCheck &kept;
+    ClosingCheck &closings;
+};
+
 // Walks the chain once in its order: every entry must hash to its value,
 // name the value before it, follow its number without a gap, and its
 // columns must say what its hashed text says. Returns a digest per entry
-// of an inspection; the identity entries go to identities.
+// of an inspection; the other evidence goes to readers.
 std::vector<EntryDigest> checkChain(TDatabase &db, TFingerprintReport &result, const Progress &progress,
-                                    std::vector<ChainIdentity> &identities)
+                                    ChainReaders &readers)
 {
     const qint64 total = chainLength(db);
     std::vector<EntryDigest> entries;
     entries.reserve(static_cast<size_t>(std::clamp<qint64>(total, 0, 4'000'000))); // a forged head cannot claim memory
     TQuery q(&db);
-    q.setSql(QStringLiteral("SELECT NR, PRUEFUNG_ID, ART, VERSION, INHALT, WERT FROM FINGERABDRUECKE ORDER BY NR"));
+    q.setSql(QStringLiteral("SELECT NR, PRUEFUNG_ID, ART, VERSION, INHALT, WERT, ERSTELLT FROM FINGERABDRUECKE ORDER BY NR"));
     int expectedNr = 1;
     QString previous;
     for (q.execQuery(); !q.eof(); q.next()) {
@@ -122,7 +112,7 @@ std::vector<EntryDigest> checkChain(TDatabase &db, TFingerprintReport &result, c
         const QString value = q.asString(5).trimmed();
         const QString named = previousOf(content);
         const Digest hash = sha256OfUtf8(content);
-        EntryDigest entry = digestOf(content, named, hash, static_cast<int>(q.asInteger(1)));
+        EntryDigest entry = digestOf(content, static_cast<int>(q.asInteger(1)));
         entry.nr = nr;
         const int id = entry.pruefungId;
         ++result.entries;
@@ -154,9 +144,13 @@ std::vector<EntryDigest> checkChain(TDatabase &db, TFingerprintReport &result, c
                         .arg(id)};
         }
         if (entry.kind == FingerprintKind::Identity)
-            identities.push_back({nr, fieldOf(content, u"DATENBANK")});
+            readers.identities.push_back({nr, fieldOf(content, u"DATENBANK")});
+        else if (entry.kind == FingerprintKind::Closing)
+            readers.closings.noteEntry(nr, content, result.findings);
         else
             entries.push_back(entry);
+        if (entry.kind && !ofNoInspection(entry.kind))
+            readers.kept.noteEntry(id, *entry.kind, fieldOf(content, u"VERSION").toInt(), content);
         previous = value;
         expectedNr = nr + 1;
         reportEvery(1000, progress, QStringLiteral("Fingerabdrücke werden gelesen"), result.entries,
@@ -212,16 +206,13 @@ TFingerprintFinding changed(int id)
                 .arg(id)};
 }
 
-// Compares a stored inspection with its newest entry.
+// Compares a stored inspection's data with what its newest entry recorded.
 void compare(const TInspectionBodies &stored, const EntryDigest &newest, TFingerprintReport &result)
 {
-    if (newest.kind == FingerprintKind::Corrected)
-        ++result.corrected;
     // A deleted inspection that is back, or an entry whose kind no program
     // writes, cannot match what is stored.
-    const bool matches = newest.kind && newest.kind != FingerprintKind::Deleted && newest.tailCanonical &&
-                         sha256OfUtf8(stored.body(*newest.kind) + QStringLiteral("VORHER=") +
-                                  (newest.first ? QString() : hexOf(newest.previous)) + u'\n') == newest.content;
+    const bool matches = newest.kind && newest.kind != FingerprintKind::Deleted &&
+                         sha256OfUtf8(stored.recorded()) == newest.recorded;
     if (!matches)
         result.findings << changed(stored.pruefungId());
 }
@@ -265,9 +256,13 @@ TFingerprintReport verifyFingerprints(TDatabase &db, const Progress &progress)
                                                               "FINGERABDRUECKE.")};
         return result;
     }
-    std::vector<ChainIdentity> identities;
-    const std::vector<EntryDigest> newest = newestByInspection(checkChain(db, result, progress, identities));
-    checkIdentity(db, identities, result);
+    KeptVersionCheck kept(db);
+    ClosingCheck closings;
+    ChainReaders readers{{}, kept, closings};
+    const std::vector<EntryDigest> newest = newestByInspection(checkChain(db, result, progress, readers));
+    checkIdentity(db, readers.identities, result);
+    const QSet<int> keptFindings = kept.compare(db, result.findings);
+    closings.compare(db, result.findings);
     result.addedLater = static_cast<int>(
         std::count_if(newest.cbegin(), newest.cend(), [](const EntryDigest &e) { return e.addedLater; }));
 
@@ -294,6 +289,9 @@ TFingerprintReport verifyFingerprints(TDatabase &db, const Progress &progress)
             continue;
         }
         compare(stored, *entry, result);
+        // Counted as corrected with its earlier versions kept only when they are.
+        if (entry->kind == FingerprintKind::Corrected && !keptFindings.contains(id))
+            ++result.corrected;
         ++entry;
         compared();
     }

@@ -15,6 +15,8 @@ struct TFingerprintFinding {
         Gap,             // entries of the chain are missing
         Broken,          // an entry altered, or not linked to the one before
         Identity,        // the database's identity missing, or not the one its chain names
+        KeptVersion,     // a kept earlier version or a correction's reason changed, missing or added
+        Closed,          // a closed protocol re-opened, or closed without its entry
     };
     Kind kind;
     int pruefungId = 0; // 0 for the chain's own findings
@@ -25,7 +27,7 @@ struct TFingerprintReport {
     int entries = 0;
     int inspections = 0;
     int addedLater = 0; // inspections whose first fingerprint was added later
-    int corrected = 0;  // inspections corrected after their protocol
+    int corrected = 0;  // inspections corrected after their protocol, their earlier versions intact
     QList<TFingerprintFinding> findings;
 
     bool sound() const { return findings.isEmpty(); }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "EvidenceRights.h"
+#include "KeyRanges.h"
 #include <QRandomGenerator>
 #include <QThread>
 #include <cstdio>
@@ -24,7 +25,10 @@ const char *const kRecordedColumns[] = {
     "BEMERKUNG",
 };
 
-const QString kFormatLine = QStringLiteral("VELMORA-FINGERABDRUCK 1\n");
+// Format 2 adds the entry's time (ZEITPUNKT=) to every entry, the time and
+// reason of a correction, and the closing entries; entries of format 1 keep
+// their text and are checked as they are.
+const QString kFormatLine = QStringLiteral("VELMORA-FINGERABDRUCK 2\n");
 
 // Four places after the point, '.' as separator, no grouping: "0.0600".
 QString canonicalDecimal(const TDecimal &value)
@@ -81,27 +85,42 @@ QString canonicalValue(const TQuery &q, int column)
 
 QString line(const QString &name, const QString &value) { return name + u'=' + value + u'\n'; }
 
+// The first lines of every entry: the format, the kind and the time.
+QString entryHead(FingerprintKind kind, const QDateTime &at)
+{
+    return kFormatLine + line(QStringLiteral("ART"), fingerprintKindText(kind)) +
+           line(QStringLiteral("ZEITPUNKT"), canonicalTimestamp(TTimestamp::fromDateTime(at.isValid() ? at : TClock::now())));
+}
+
+// An inspection's lines after the head: its recorded data and, for a
+// correction, the correction's lines.
 struct Body {
     QString text;
     int version = 0;
 };
 
-// The statement that reads inspections with what their canonical text
-// needs, for the rows of the given condition on p (PRUEFUNGEN).
-QString inspectionBodySelect(const QString &condition)
+// The columns after the recorded ones that a kept version adds.
+constexpr int kCorrectionColumn = 9 + int(std::size(kRecordedColumns));
+
+// The statement that reads inspections (or kept versions) with what their
+// canonical text needs, for the rows of the given condition on p.
+QString inspectionBodySelect(TInspectionBodies::Source source, const QString &condition)
 {
+    const bool kept = source == TInspectionBodies::Source::KeptVersions;
     QStringList recorded;
     for (const char *c : kRecordedColumns)
         recorded << QStringLiteral("p.") + QString::fromLatin1(c);
-    return QStringLiteral("SELECT p.ID, (SELECT COUNT(*) FROM PRUEFUNGEN_VERSIONEN v WHERE v.PRUEFUNG_ID = p.ID), "
-                          "l.KUNDEN_ID, p.PRUEFLINGE_ID, p.BEZEICHNUNG, p.PRUEFDATUM, p.NEXT_PRUEFDATUM, p.PRUEFER_ID, "
+    return (kept ? QStringLiteral("SELECT p.PRUEFUNG_ID, p.VERSION - 1, ")
+                 : QStringLiteral("SELECT p.ID, (SELECT COUNT(*) FROM PRUEFUNGEN_VERSIONEN v WHERE v.PRUEFUNG_ID = p.ID), ")) +
+           QStringLiteral("l.KUNDEN_ID, p.PRUEFLINGE_ID, p.BEZEICHNUNG, p.PRUEFDATUM, p.NEXT_PRUEFDATUM, p.PRUEFER_ID, "
                           "p.PRUEFGERAETE_ID, ") +
-           recorded.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM PRUEFUNGEN p LEFT JOIN PRUEFLINGE l ON l.ID = p.PRUEFLINGE_ID WHERE ") + condition;
+           recorded.join(QStringLiteral(", ")) + (kept ? QStringLiteral(", p.KORRIGIERT, p.GRUND") : QString()) +
+           (kept ? QStringLiteral(" FROM PRUEFUNGEN_VERSIONEN p") : QStringLiteral(" FROM PRUEFUNGEN p")) +
+           QStringLiteral(" LEFT JOIN PRUEFLINGE l ON l.ID = p.PRUEFLINGE_ID WHERE ") + condition;
 }
 
-// The canonical text of the current row of a query of inspectionBodySelect.
-Body inspectionBodyOfRow(const TQuery &q, FingerprintKind kind)
+// The recorded data of the current row of a query of inspectionBodySelect.
+Body inspectionBodyOfRow(const TQuery &q)
 {
     Body body;
     body.version = static_cast<int>(q.asInteger(1)) + 1;
@@ -115,8 +134,6 @@ Body inspectionBodyOfRow(const TQuery &q, FingerprintKind kind)
         text += value;
         text += u'\n';
     };
-    text += kFormatLine;
-    add(QLatin1StringView("ART"), fingerprintKindText(kind));
     add(QLatin1StringView("PRUEFUNG"), canonicalValue(q, 0));
     add(QLatin1StringView("VERSION"), QString::number(body.version));
     add(QLatin1StringView("KUNDE"), canonicalValue(q, 2));
@@ -132,16 +149,29 @@ Body inspectionBodyOfRow(const TQuery &q, FingerprintKind kind)
     return body;
 }
 
+// The time and reason of the inspection's latest kept version.
+QString latestCorrectionLines(TDatabase &db, int pruefungId)
+{
+    TQuery q(&db);
+    q.setSql(QStringLiteral("SELECT FIRST 1 KORRIGIERT, GRUND FROM PRUEFUNGEN_VERSIONEN WHERE PRUEFUNG_ID = :ID "
+                            "ORDER BY VERSION DESC"));
+    q.paramByName(QStringLiteral("ID")).setAsInteger(pruefungId);
+    q.execQuery();
+    return q.eof() ? QString() : correctionLines(q, 0);
+}
+
 Body inspectionBody(TDatabase &db, int pruefungId, FingerprintKind kind)
 {
     TQuery q(&db);
-    q.setSql(inspectionBodySelect(QStringLiteral("p.ID = :ID")));
+    q.setSql(inspectionBodySelect(TInspectionBodies::Source::Inspections, QStringLiteral("p.ID = :ID")));
     q.paramByName(QStringLiteral("ID")).setAsInteger(pruefungId);
     q.execQuery();
     if (q.eof())
         return {};
-    const Body body = inspectionBodyOfRow(q, kind);
+    Body body = inspectionBodyOfRow(q);
     q.close();
+    if (kind == FingerprintKind::Corrected)
+        body.text += latestCorrectionLines(db, pruefungId);
     return body;
 }
 
@@ -151,6 +181,7 @@ struct ChainEntry {
     int pruefungId = 0;
     FingerprintKind kind = FingerprintKind::Recorded;
     int version = 0;
+    QDateTime at;
     QString content;
     QString value;
 };
@@ -169,7 +200,7 @@ void insertEntry(TQuery &insert, const ChainEntry &e, bool throughProcedure)
     insert.paramByName(QStringLiteral("PRUEFUNG_ID")).setAsInteger(e.pruefungId);
     insert.paramByName(QStringLiteral("ART")).setAsString(fingerprintKindText(e.kind));
     insert.paramByName(QStringLiteral("VERSION")).setAsInteger(e.version);
-    insert.paramByName(QStringLiteral("ERSTELLT")).setAsDateTime(TClock::now());
+    insert.paramByName(QStringLiteral("ERSTELLT")).setAsDateTime(e.at);
     insert.paramByName(QStringLiteral("INHALT")).setAsString(e.content);
     insert.paramByName(QStringLiteral("WERT")).setAsString(e.value);
     insert.execQuery();
@@ -221,9 +252,12 @@ std::optional<std::pair<qint64, QString>> lockNewestEntry(TDatabase &db, bool th
 
 // Appends after the newest entry. On a server another workstation may append
 // at the same moment: the newest entry is locked first, and whoever comes
-// second waits, reads the chain again and follows it.
+// second waits, reads the chain again and follows it. body is the text
+// after the entry's head.
 QString appendEntry(TDatabase &db, int pruefungId, FingerprintKind kind, int version, const QString &body)
 {
+    const QDateTime at = TClock::now();
+    const QString head = entryHead(kind, at);
     constexpr int kAttempts = 50;
     const bool throughProcedure = chainThroughProcedures(db);
     for (int attempt = 1;; ++attempt) {
@@ -234,11 +268,11 @@ QString appendEntry(TDatabase &db, int pruefungId, FingerprintKind kind, int ver
             continue;
         }
         const qint64 nr = newest ? newest->first + 1 : 1;
-        const QString content = body + line(QStringLiteral("VORHER"), newest ? newest->second : QString());
+        const QString content = head + body + line(QStringLiteral("VORHER"), newest ? newest->second : QString());
         const QString value = sha256Hex(content);
         TQuery insert(&db);
         try {
-            insertEntry(insert, {nr, pruefungId, kind, version, content, value}, throughProcedure);
+            insertEntry(insert, {nr, pruefungId, kind, version, at, content, value}, throughProcedure);
         } catch (const EDatabaseError &e) {
             // The key taken, or (through the procedure) no longer the newest.
             const bool taken = e.hasEngineCode(kUniqueKeyViolation) || e.hasEngineCode(kNoDuplicate) ||
@@ -268,6 +302,12 @@ std::optional<TFingerprintEntry> readEntry(TDatabase &db, const QString &conditi
     TFingerprintEntry e{static_cast<int>(q.asInteger(0)), static_cast<int>(q.asInteger(1)), q.asString(2),
                         static_cast<int>(q.asInteger(3)), q.asDateTime(4), q.asString(5), q.asString(6).trimmed()};
     q.close();
+    // The hashed text is the evidence; the columns are copies for lookups.
+    bool numeric = false;
+    if (const int id = canonicalField(e.content, u"PRUEFUNG").toInt(&numeric); numeric)
+        e.pruefungId = id;
+    if (const int version = canonicalField(e.content, u"VERSION").toInt(&numeric); numeric)
+        e.version = version;
     return e;
 }
 
@@ -276,16 +316,17 @@ std::optional<TFingerprintEntry> readEntry(TDatabase &db, const QString &conditi
 std::optional<FingerprintKind> fingerprintKindFromText(const QString &text)
 {
     for (FingerprintKind k : {FingerprintKind::Recorded, FingerprintKind::AddedLater, FingerprintKind::Corrected,
-                              FingerprintKind::Deleted, FingerprintKind::Identity})
+                              FingerprintKind::Deleted, FingerprintKind::Identity, FingerprintKind::Closing})
         if (fingerprintKindText(k) == text)
             return k;
     return std::nullopt;
 }
 
-TInspectionBodies::TInspectionBodies(TDatabase &db)
-    : m_query(std::make_unique<TQuery>(&db))
+TInspectionBodies::TInspectionBodies(TDatabase &db, Source source)
+    : m_query(std::make_unique<TQuery>(&db)), m_kept(source == Source::KeptVersions)
 {
-    m_query->setSql(inspectionBodySelect(QStringLiteral("1 = 1 ORDER BY p.ID")));
+    m_query->setSql(inspectionBodySelect(source, m_kept ? QStringLiteral("1 = 1 ORDER BY p.PRUEFUNG_ID, p.VERSION")
+                                                        : QStringLiteral("1 = 1 ORDER BY p.ID")));
 }
 
 TInspectionBodies::~TInspectionBodies() = default;
@@ -302,7 +343,11 @@ bool TInspectionBodies::next()
 
 int TInspectionBodies::pruefungId() const { return static_cast<int>(m_query->asInteger(0)); }
 
-QString TInspectionBodies::body(FingerprintKind kind) const { return inspectionBodyOfRow(*m_query, kind).text; }
+int TInspectionBodies::version() const { return static_cast<int>(m_query->asInteger(1)) + 1; }
+
+QString TInspectionBodies::recorded() const { return inspectionBodyOfRow(*m_query).text; }
+
+QString TInspectionBodies::correction() const { return m_kept ? correctionLines(*m_query, kCorrectionColumn) : QString(); }
 
 QString fingerprintKindText(FingerprintKind kind)
 {
@@ -311,26 +356,63 @@ QString fingerprintKindText(FingerprintKind kind)
     case FingerprintKind::Corrected: return QStringLiteral("korrigiert");
     case FingerprintKind::Deleted: return QStringLiteral("geloescht");
     case FingerprintKind::Identity: return QStringLiteral("identitaet");
+    case FingerprintKind::Closing: return QStringLiteral("abgeschlossen");
     case FingerprintKind::Recorded: break;
     }
     return QStringLiteral("erfasst");
 }
 
-QString canonicalInspectionBody(TDatabase &db, int pruefungId, FingerprintKind kind)
+QString canonicalInspectionBody(TDatabase &db, int pruefungId, FingerprintKind kind, const QDateTime &at)
 {
-    return inspectionBody(db, pruefungId, kind).text;
+    const Body body = inspectionBody(db, pruefungId, kind);
+    return body.text.isEmpty() ? QString() : entryHead(kind, at) + body.text;
 }
 
-QString canonicalDeletionBody(int pruefungId)
+namespace {
+
+QString deletionLines(int pruefungId) { return line(QStringLiteral("PRUEFUNG"), QString::number(pruefungId)); }
+QString identityLines(const QString &identity) { return line(QStringLiteral("DATENBANK"), identity); }
+QString closingLines(const QList<int> &pruefungIds) { return line(QStringLiteral("PRUEFUNGEN"), keyRangesText(pruefungIds)); }
+
+} // namespace
+
+QString canonicalDeletionBody(int pruefungId, const QDateTime &at)
 {
-    return kFormatLine + line(QStringLiteral("ART"), fingerprintKindText(FingerprintKind::Deleted)) +
-           line(QStringLiteral("PRUEFUNG"), QString::number(pruefungId));
+    return entryHead(FingerprintKind::Deleted, at) + deletionLines(pruefungId);
 }
 
-QString canonicalIdentityBody(const QString &identity)
+QString canonicalIdentityBody(const QString &identity, const QDateTime &at)
 {
-    return kFormatLine + line(QStringLiteral("ART"), fingerprintKindText(FingerprintKind::Identity)) +
-           line(QStringLiteral("DATENBANK"), identity);
+    return entryHead(FingerprintKind::Identity, at) + identityLines(identity);
+}
+
+QString canonicalClosingBody(const QList<int> &pruefungIds, const QDateTime &at)
+{
+    return entryHead(FingerprintKind::Closing, at) + closingLines(pruefungIds);
+}
+
+QString correctionLines(const TQuery &row, int column)
+{
+    return line(QStringLiteral("KORRIGIERT"), canonicalValue(row, column)) +
+           line(QStringLiteral("GRUND"), canonicalValue(row, column + 1));
+}
+
+QString canonicalColumn(const TQuery &row, int column) { return canonicalValue(row, column); }
+
+QString canonicalField(QStringView content, QStringView name)
+{
+    // The fields come in a fixed order and a text value cannot hold a line
+    // break, so the first line that starts with the name is the field.
+    for (qsizetype from = 0; from < content.size();) {
+        qsizetype end = content.indexOf(u'\n', from);
+        if (end < 0)
+            end = content.size();
+        const QStringView l = content.mid(from, end - from);
+        if (l.size() > name.size() && l.startsWith(name) && l[name.size()] == u'=')
+            return l.mid(name.size() + 1).toString();
+        from = end + 1;
+    }
+    return {};
 }
 
 QString sha256Hex(const QString &text)
@@ -349,12 +431,17 @@ QString fingerprintInspection(TDatabase &db, int pruefungId, FingerprintKind kin
 QString fingerprintDeletion(TDatabase &db, int pruefungId)
 {
     const std::optional<TFingerprintEntry> latest = latestFingerprint(db, pruefungId);
-    return appendEntry(db, pruefungId, FingerprintKind::Deleted, latest ? latest->version : 1, canonicalDeletionBody(pruefungId));
+    return appendEntry(db, pruefungId, FingerprintKind::Deleted, latest ? latest->version : 1, deletionLines(pruefungId));
 }
 
 QString fingerprintDatabaseIdentity(TDatabase &db, const QString &identity)
 {
-    return appendEntry(db, 0, FingerprintKind::Identity, 0, canonicalIdentityBody(identity));
+    return appendEntry(db, 0, FingerprintKind::Identity, 0, identityLines(identity));
+}
+
+QString fingerprintClosing(TDatabase &db, const QList<int> &pruefungIds)
+{
+    return appendEntry(db, 0, FingerprintKind::Closing, 0, closingLines(pruefungIds));
 }
 
 std::optional<TFingerprintEntry> latestFingerprint(TDatabase &db, int pruefungId)
@@ -375,11 +462,17 @@ QString shortFingerprint(const QString &value)
     return groups.join(u' ');
 }
 
-QString recordedData(const QString &content)
+QString recordedData(QStringView content)
 {
-    QStringList lines = content.split(u'\n');
-    lines.removeIf([](const QString &l) { return l.startsWith(u"ART=") || l.startsWith(u"VORHER="); });
-    return lines.join(u'\n');
+    // From the PRUEFUNG= line to the correction's lines or the VORHER= line.
+    const qsizetype start = content.indexOf(u"\nPRUEFUNG=");
+    if (start < 0)
+        return {};
+    // A text without its VORHER= line (canonicalInspectionBody) ends with the data.
+    qsizetype end = content.indexOf(u"\nKORRIGIERT=", start);
+    if (end < 0)
+        end = content.lastIndexOf(u"\nVORHER=");
+    return end < start ? content.mid(start + 1).toString() : content.mid(start + 1, end - start).toString();
 }
 
 QString fingerprintChainHeadSql()
@@ -402,17 +495,18 @@ int fingerprintUnmarkedInspections(TDatabase &db, int chunkRows, const std::func
     }
     entry.kind = FingerprintKind::AddedLater;
     TQuery q(&db);
-    q.setSql(inspectionBodySelect(QStringLiteral("NOT EXISTS (SELECT 1 FROM FINGERABDRUECKE f WHERE f.PRUEFUNG_ID = p.ID) "
+    q.setSql(inspectionBodySelect(TInspectionBodies::Source::Inspections, QStringLiteral("NOT EXISTS (SELECT 1 FROM FINGERABDRUECKE f WHERE f.PRUEFUNG_ID = p.ID) "
                                                  "ORDER BY p.PRUEFDATUM, p.ID")));
     TQuery insert(&db);
     const bool throughProcedure = chainThroughProcedures(db);
     int done = 0;
     for (q.execQuery(); !q.eof(); q.next()) {
-        const Body body = inspectionBodyOfRow(q, entry.kind);
+        const Body body = inspectionBodyOfRow(q);
         ++entry.nr;
         entry.pruefungId = static_cast<int>(q.asInteger(0));
         entry.version = body.version;
-        entry.content = body.text + line(QStringLiteral("VORHER"), entry.value);
+        entry.at = TClock::now();
+        entry.content = entryHead(entry.kind, entry.at) + body.text + line(QStringLiteral("VORHER"), entry.value);
         entry.value = sha256Hex(entry.content);
         insertEntry(insert, entry, throughProcedure);
         if (++done % chunkRows == 0)

@@ -2,6 +2,7 @@
 // file stores once the step is done. A new step goes at the end with the
 // next number; a step that was released never changes.
 #include "MigrationList.h"
+#include "ClosedInspections.h"
 #include "DatabaseIdentity.h"
 #include "UpgradeSteps.h"
 
@@ -35,6 +36,8 @@ const QList<Migration> &migrations()
         {12, QStringLiteral("Fälligkeiten je Prüfling"), dueTableComplete, addDueTable, true},
         {13, QStringLiteral("Nachweise unveränderlich"), evidenceClosed, closeEvidence, true},
         {kDatabaseIdentityStep, QStringLiteral("Kennung der Datenbank"), databaseIdentityPresent, addDatabaseIdentity, true},
+        {kClosingsInChainStep, QStringLiteral("Abgeschlossene Protokolle in der Kette"), closedInspectionsFingerprinted,
+         fingerprintClosedInspections, true},
     };
     return steps;
 }

@@ -55,3 +55,7 @@ bool evidenceClosed(TDatabase &db);
 // fingerprints (UpgradeIdentity.cpp).
 void addDatabaseIdentity(MigrationStep &step);
 bool databaseIdentityPresent(TDatabase &db);
+// The inspections closed before closings were fingerprinted, named by one
+// entry of the chain (UpgradeClosings.cpp).
+void fingerprintClosedInspections(MigrationStep &step);
+bool closedInspectionsFingerprinted(TDatabase &db);

@@ -5,6 +5,7 @@
 #include "DomainFixture.h"
 #include "FingerprintCheck.h"
 #include "Fingerprints.h"
+#include "KeyRanges.h"
 #include <QCryptographicHash>
 #include <QtTest>
 
@@ -13,8 +14,9 @@ namespace {
 using Kind = TFingerprintFinding::Kind;
 
 // The canonical text of the demo's first inspection, as the README documents it.
-const char kDemoInspection[] = "VELMORA-FINGERABDRUCK 1\n"
+const char kDemoInspection[] = "VELMORA-FINGERABDRUCK 2\n"
                                "ART=nachgetragen\n"
+                               "ZEITPUNKT=2026-12-11 10:15:00.0000\n"
                                "PRUEFUNG=10001\n"
                                "VERSION=1\n"
                                "KUNDE=101\n"
@@ -127,6 +129,7 @@ private slots:
 
     void olderFileGetsFingerprintsAddedLater()
     {
+        TClock::setFixedNow(QDateTime(QDate(2026, 12, 11), QTime(10, 15)));
         ProtocolFixture f;
         QCOMPARE(f.scalar("SELECT COUNT(*) FROM FINGERABDRUECKE WHERE ART = 'nachgetragen'"), 2);
         QCOMPARE(f.text("SELECT INHALT FROM FINGERABDRUECKE WHERE NR = 1"), QString::fromUtf8(kDemoInspection));
@@ -280,6 +283,11 @@ private slots:
         const auto entry = latestFingerprint(f.dm->Database, 10002);
         QCOMPARE(entry->kind, QString("korrigiert"));
         QCOMPARE(entry->version, 2);
+        QVERIFY2(entry->content.contains("\nZEITPUNKT=2026-12-10 14:03:00.0000\n"), qPrintable(entry->content));
+        QVERIFY2(entry->content.endsWith("BEMERKUNG=\nKORRIGIERT=2026-12-10 14:03:00.0000\nGRUND=Messwert falsch abgelesen\n"
+                                         "VORHER=" + f.text("SELECT WERT FROM FINGERABDRUECKE WHERE NR = " +
+                                                            QString::number(entry->nr - 1)) + "\n"),
+                 qPrintable(entry->content));
         const TFingerprintReport report = f.verify();
         QVERIFY2(report.sound(), qPrintable(report.text()));
         QCOMPARE(report.corrected, 1);
@@ -302,6 +310,49 @@ private slots:
         QCOMPARE(f.dialogs.shown.size(), asked);
         QCOMPARE(latestFingerprint(f.dm->Database, 10001)->kind, QString("erfasst"));
         QVERIFY(f.verify().sound());
+    }
+
+    // Handing a protocol over closes its inspection and names it in one
+    // entry of the chain; handing it over again adds nothing.
+    void closingIsNamedInTheChain()
+    {
+        ProtocolFixture f;
+        const QString closings = "SELECT COUNT(*) FROM FINGERABDRUECKE WHERE ART = 'abgeschlossen' AND PRUEFUNG_ID = 0";
+        f.handOver(10002);
+        QCOMPARE(f.scalar(closings), 1);
+        QVERIFY(f.text("SELECT FIRST 1 INHALT FROM FINGERABDRUECKE ORDER BY NR DESC").contains("\nPRUEFUNGEN=10002\n"));
+        f.handOver(10002);
+        QCOMPARE(f.scalar(closings), 1);
+        QVERIFY2(f.verify().sound(), qPrintable(f.verify().text()));
+    }
+
+    // A closing entry names long runs of keys short.
+    void keyRangesAreShort_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("text");
+        QList<int> many;
+        for (int id = 3000; id >= 1; --id)
+            many << id;
+        QTest::newRow("none") << QList<int>{} << "";
+        QTest::newRow("one") << QList<int>{10002} << "10002";
+        QTest::newRow("twice and unordered") << QList<int>{7, 5, 6, 5, 9} << "5-7,9";
+        QTest::newRow("long run") << (many << 3005) << "1-3000,3005";
+    }
+    void keyRangesAreShort()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, text);
+        QCOMPARE(keyRangesText(keys), text);
+        const auto ranges = keyRangesOf(text);
+        QVERIFY(ranges);
+        QList<int> back;
+        for (const auto &[from, to] : *ranges)
+            for (int id = from; id <= to; ++id)
+                back << id;
+        QCOMPARE(keyRangesText(back), text);
+        QVERIFY(!keyRangesOf(u"5-3"));
+        QVERIFY(!keyRangesOf(u"x"));
     }
 
     // Without a reason nothing is stored and the record stays in editing.

@@ -2,6 +2,7 @@
 // each step whole or not at all, a run stopped in the middle of a step
 // (program killed, disk full) is finished at the next start, and a file of
 // a newer program is left alone.
+#include "ClosedInspections.h"
 #include "DatabaseIdentity.h"
 #include "FingerprintCheck.h"
 #include "Fingerprints.h"
@@ -47,6 +48,32 @@ void assertChainSound(TDatabase &db, int addedLater)
     const TFingerprintReport report = verifyFingerprints(db);
     QVERIFY2(report.sound(), qPrintable(report.text()));
     QCOMPARE(report.addedLater, addedLater);
+}
+
+// The chain as the program wrote it before entries carried their time and
+// a correction its reason: each entry's text in the first format, its value
+// and the next entry's VORHER= computed anew.
+void rewriteInFirstFormat(NewFile &f)
+{
+    const QList<QStringList> entries = f.rows("SELECT NR, INHALT FROM FINGERABDRUECKE ORDER BY NR");
+    QString previous;
+    for (const QStringList &entry : entries) {
+        QStringList lines = entry[1].split(u'\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString &l) {
+            return l.startsWith("ZEITPUNKT=") || l.startsWith("KORRIGIERT=") || l.startsWith("GRUND=");
+        });
+        lines.first() = "VELMORA-FINGERABDRUCK 1";
+        lines.last() = "VORHER=" + previous;
+        const QString content = lines.join(u'\n') + u'\n';
+        previous = sha256Hex(content);
+        TQuery q(&f.db);
+        q.setSql("UPDATE FINGERABDRUECKE SET INHALT = :INHALT, WERT = :WERT WHERE NR = :NR");
+        q.paramByName("INHALT").setAsString(content);
+        q.paramByName("WERT").setAsString(previous);
+        q.paramByName("NR").setAsInteger(entry[0].toInt());
+        q.execQuery();
+    }
+    f.transaction.commit();
 }
 
 // Stops the run at the first partial commit of the step with that number.
@@ -319,6 +346,53 @@ private slots:
         TUpdateDB(&f.db).CheckAndUpdate();
         QCOMPARE(storedSchemaVersion(f.db), latestSchemaVersion());
         QCOMPARE(f.rows(kIdentityEntries), (QList<QStringList>{{"4", "0", "lesbar"}}));
+        assertChainSound(f.db, 2);
+    }
+
+    // A file of the version before: its chain in the first format, an
+    // inspection closed and corrected before closings and corrections were
+    // hashed, one more closed. The upgrade names both closed inspections in
+    // one entry, leaves every earlier entry as it was, and the file verifies.
+    void fileWithFirstFormatChainUpgrades()
+    {
+        NewFile f;
+        runMigrations(f.db, migrations().mid(0, kClosingsInChainStep - 1));
+        f.exec("INSERT INTO PRUEFUNGEN_ABGESCHLOSSEN (PRUEFUNG_ID, ABGESCHLOSSEN) VALUES (10001, '2026-01-01')");
+        f.exec("INSERT INTO PRUEFUNGEN_ABGESCHLOSSEN (PRUEFUNG_ID, ABGESCHLOSSEN) VALUES (10002, '2026-01-01')");
+        keepInspectionVersion(f.db, 10002, "Zahlendreher");
+        f.exec("UPDATE PRUEFUNGEN SET ISOLATIONSPRUEFUNG = 18.5 WHERE ID = 10002");
+        fingerprintInspection(f.db, 10002, FingerprintKind::Corrected);
+        f.transaction.commit();
+        rewriteInFirstFormat(f);
+        const QString chain = "SELECT NR, INHALT, WERT FROM FINGERABDRUECKE ORDER BY NR";
+        const QList<QStringList> before = f.rows(chain);
+        QVERIFY(before[0][1].startsWith("VELMORA-FINGERABDRUCK 1\nART=nachgetragen\nPRUEFUNG=10001\nVERSION=1\n"));
+        assertChainSound(f.db, 2);
+
+        TUpdateDB(&f.db).CheckAndUpdate();
+        QCOMPARE(storedSchemaVersion(f.db), latestSchemaVersion());
+        const QList<QStringList> after = f.rows(chain);
+        QCOMPARE(after.mid(0, before.size()), before);
+        QCOMPARE(after.size(), before.size() + 1);
+        QVERIFY2(after.last()[1].startsWith("VELMORA-FINGERABDRUCK 2\nART=abgeschlossen\nZEITPUNKT="), qPrintable(after.last()[1]));
+        QVERIFY2(after.last()[1].contains("\nPRUEFUNGEN=10001-10002\nVORHER=" + before.last()[2] + "\n"),
+                 qPrintable(after.last()[1]));
+        assertChainSound(f.db, 2);
+        TUpdateDB(&f.db).CheckAndUpdate();
+        QCOMPARE(f.rows(chain).size(), after.size()); // named once
+    }
+
+    // A version kept before the chain existed: the inspection's first entry
+    // (added later) is of the version after it, so the chain has nothing to
+    // compare it with, and the file verifies.
+    void versionKeptBeforeTheChainIsLeftAlone()
+    {
+        NewFile f;
+        runMigrations(f.db, migrations().mid(0, kFingerprintingStep - 1));
+        f.exec("INSERT INTO PRUEFUNGEN_VERSIONEN (PRUEFUNG_ID, VERSION, KORRIGIERT, GRUND, ISOLATIONSPRUEFUNG) VALUES "
+               "(10002, 1, '2013-05-02 08:00', 'vor den Fingerabdrücken', 12)");
+        TUpdateDB(&f.db).CheckAndUpdate();
+        QVERIFY(f.rows("SELECT INHALT FROM FINGERABDRUECKE WHERE PRUEFUNG_ID = 10002")[0][0].contains("\nVERSION=2\n"));
         assertChainSound(f.db, 2);
     }
 

@@ -17,10 +17,11 @@ void recomputeChain(const Files &f)
     TTransaction t(&database);
     attach(database, f.db());
     TQuery entries(&database);
-    entries.setSql("SELECT NR, PRUEFUNG_ID, ART FROM FINGERABDRUECKE ORDER BY NR");
-    QList<std::tuple<qint64, int, FingerprintKind>> rows;
+    entries.setSql("SELECT NR, PRUEFUNG_ID, ART, ERSTELLT FROM FINGERABDRUECKE ORDER BY NR");
+    QList<std::tuple<qint64, int, FingerprintKind, QDateTime>> rows;
     for (entries.execQuery(); !entries.eof(); entries.next())
-        rows.append({entries.asInteger(0), int(entries.asInteger(1)), *fingerprintKindFromText(entries.asString(2))});
+        rows.append({entries.asInteger(0), int(entries.asInteger(1)), *fingerprintKindFromText(entries.asString(2)),
+                     entries.asDateTime(3)});
     entries.close();
     TQuery rewrite(&database);
     rewrite.setSql("UPDATE FINGERABDRUECKE SET INHALT = :INHALT, WERT = :WERT WHERE NR = :NR");
@@ -30,9 +31,9 @@ void recomputeChain(const Files &f)
     identity.execQuery();
     const QString databaseIdentity = identity.asString(0);
     identity.close();
-    for (const auto &[nr, pruefungId, kind] : rows) {
-        const QString body = kind == FingerprintKind::Identity ? canonicalIdentityBody(databaseIdentity)
-                                                               : canonicalInspectionBody(database, pruefungId, kind);
+    for (const auto &[nr, pruefungId, kind, created] : rows) {
+        const QString body = kind == FingerprintKind::Identity ? canonicalIdentityBody(databaseIdentity, created)
+                                                               : canonicalInspectionBody(database, pruefungId, kind, created);
         const QString content = body + "VORHER=" + previous + "\n";
         previous = sha256Hex(content);
         rewrite.paramByName("INHALT").setAsString(content);

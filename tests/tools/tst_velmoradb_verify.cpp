@@ -182,6 +182,65 @@ private slots:
         QVERIFY2(r.out.contains(shown), qPrintable(r.out));
     }
 
+    // Evidence beside the inspections, changed with plain SQL as the file's
+    // owner after 10002's protocol was saved and a correction kept its
+    // earlier version: each change is found and names the inspection.
+    void findsChangedEvidence_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("stillCorrected"); // 10002 still counted as corrected with its earlier version kept
+        const QString correctionEntry = "WHERE PRUEFUNG_ID = 10002 AND ART = 'korrigiert'";
+        QTest::newRow("entry's version column") << "UPDATE FINGERABDRUECKE SET VERSION = 1 " + correctionEntry
+                                                << "Eintrag 5 (Prüfung 10002) wurde verändert: seine Spalten sagen etwas anderes"
+                                                << true;
+        QTest::newRow("entry's time column") << "UPDATE FINGERABDRUECKE SET ERSTELLT = '2020-01-01 08:00' " + correctionEntry
+                                             << "Eintrag 5 (Prüfung 10002) wurde verändert: seine Spalten sagen etwas anderes"
+                                             << true;
+        QTest::newRow("correction's reason") << "UPDATE PRUEFUNGEN_VERSIONEN SET GRUND = 'Tippfehler' WHERE PRUEFUNG_ID = 10002"
+                                             << "Prüfung 10002: Zeitpunkt oder Grund der Korrektur zu Version 2 passen nicht" << false;
+        QTest::newRow("correction's time")
+            << "UPDATE PRUEFUNGEN_VERSIONEN SET KORRIGIERT = '2020-01-01 08:00' WHERE PRUEFUNG_ID = 10002"
+            << "Prüfung 10002: Zeitpunkt oder Grund der Korrektur zu Version 2 passen nicht" << false;
+        QTest::newRow("kept version's value")
+            << "UPDATE PRUEFUNGEN_VERSIONEN SET ISOLATIONSPRUEFUNG = 25 WHERE PRUEFUNG_ID = 10002"
+            << "Prüfung 10002: die aufbewahrte frühere Fassung (Version 1) passt nicht mehr zu ihrem Fingerabdruck" << false;
+        QTest::newRow("kept version deleted") << "DELETE FROM PRUEFUNGEN_VERSIONEN WHERE PRUEFUNG_ID = 10002"
+                                              << "Prüfung 10002: die frühere Fassung (Version 1) fehlt" << false;
+        QTest::newRow("kept version inserted")
+            << "INSERT INTO PRUEFUNGEN_VERSIONEN (PRUEFUNG_ID, VERSION, KORRIGIERT, GRUND) VALUES (10001, 1, "
+               "'2026-01-01', 'erfunden')"
+            << "Prüfung 10001: zur aufbewahrten früheren Fassung (Version 1) nennt die Kette keine Korrektur" << true;
+        QTest::newRow("closed protocol re-opened") << "DELETE FROM PRUEFUNGEN_ABGESCHLOSSEN WHERE PRUEFUNG_ID = 10002"
+                                                   << "Prüfung 10002 ist laut der Kette abgeschlossen, in "
+                                                      "PRUEFUNGEN_ABGESCHLOSSEN aber nicht mehr"
+                                                   << true;
+        QTest::newRow("never printed, closed") << "INSERT INTO PRUEFUNGEN_ABGESCHLOSSEN VALUES (10001, '2026-01-01')"
+                                               << "Prüfung 10001 ist in PRUEFUNGEN_ABGESCHLOSSEN abgeschlossen, die Kette "
+                                                  "nennt aber keinen Abschluss"
+                                               << true;
+    }
+    void findsChangedEvidence()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, shown);
+        QFETCH(bool, stillCorrected);
+        Files f;
+        QVERIFY(!f.protocol(10002, "protokoll.pdf").isEmpty());
+        {
+            TScriptedDialogs dialogs;
+            dialogs.texts.enqueue("Zahlendreher");
+            saveInsulationInProgram(f.db());
+        }
+        QVERIFY2(velmoraDb({"verify", f.db()}).exitCode == 0, qPrintable(velmoraDb({"verify", f.db()}).out));
+        f.sql(statement);
+        const TToolRun r = velmoraDb({"verify", f.db()});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains("- " + shown), qPrintable(r.out));
+        QCOMPARE(r.out.contains("1 Prüfung wurde nach ihrem Protokoll korrigiert; die frühere Fassung ist aufbewahrt."),
+                 stillCorrected);
+    }
+
     void protocolPdf()
     {
         Files f;
@@ -265,8 +324,11 @@ private slots:
         QFETCH(QString, shown);
         Files a;
         Files b;
-        for (Files *f : {&a, &b})
-            QCOMPARE(velmoraDb({"upgrade", f->db()}).exitCode, 0);
+        // The same history to the byte (entries carry their time), an
+        // identity of its own.
+        QCOMPARE(velmoraDb({"upgrade", a.db()}).exitCode, 0);
+        QVERIFY(QFile::remove(b.db()) && QFile::copy(a.db(), b.db()));
+        b.sql("UPDATE DATENBANK_KENNUNG SET KENNUNG = '0123456789abcdef0123456789abcdef'");
         const QString fingerprintOfDemo = "SELECT COUNT(*) FROM FINGERABDRUECKE WHERE PRUEFUNG_ID = 10002 AND WERT = '%1'";
         if (printedBeforeIdentities)
             b.sql("UPDATE DATENBANK_KENNUNG SET ID = 2"); // no identity to print
