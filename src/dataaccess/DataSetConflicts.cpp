@@ -9,12 +9,13 @@
 namespace {
 
 QString changedText() { return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert."); }
-QString deletedText() { return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht."); }
 
 // The fields a post writes: data fields the program may change.
 bool compared(const TField &field) { return field.kind() == TFieldKind::Data && !field.readOnly; }
 
 } // namespace
+
+QString recordDeletedText() { return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht."); }
 
 void rethrowWithLockWait(const EDatabaseError &error)
 {
@@ -48,14 +49,14 @@ void TDataSet::verifyUnchangedSinceRead()
     const bool gone = m_lock->eof();
     m_lock->close();
     if (gone)
-        throw ERecordConflict(ERecordConflict::Kind::Deleted, deletedText());
+        throw ERecordConflict(ERecordConflict::Kind::Deleted, recordDeletedText());
     if (m_refresh->sql() != refreshSql)
         m_refresh->setSql(refreshSql);
     setParamsFromRow(*m_refresh, true);
     m_refresh->execQuery();
     if (m_refresh->eof()) {
         m_refresh->close();
-        throw ERecordConflict(ERecordConflict::Kind::Deleted, deletedText());
+        throw ERecordConflict(ERecordConflict::Kind::Deleted, recordDeletedText());
     }
     Row stored = rowAsRead();
     for (const auto &f : m_fields) {

@@ -32,6 +32,9 @@ private:
     Kind m_kind;
 };
 
+// The message of a row another workstation deleted since it was read.
+QString recordDeletedText();
+
 // Throws error again; when the engine gave up waiting for a row another
 // workstation holds, with a German first line that says so.
 [[noreturn]] void rethrowWithLockWait(const EDatabaseError &error);

@@ -14,8 +14,10 @@ class QPrinter;
 class IDialogs {
 public:
     enum class Icon { Information, Warning, Error, Question };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-    enum class Answer { Ok, Cancel, Yes, No };
+    // SaveAgainCancel: "Erneut speichern" and "Abbrechen", after a save
+    // that the connection to the server broke.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, SaveAgainCancel };
+    enum class Answer { Ok, Cancel, Yes, No, SaveAgain };
 
     virtual ~IDialogs() = default;
 

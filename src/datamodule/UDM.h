@@ -29,6 +29,13 @@ public:
     virtual std::optional<int> selectedCustomerId() const = 0;
     virtual void fillCbKunden() = 0;
     virtual void Init2() = 0;
+    // After connecting again: the lists as Init2 fills them, with this
+    // customer chosen (none: the remembered one).
+    virtual void showListsAgain(std::optional<int> kundeId)
+    {
+        (void)kundeId;
+        Init2();
+    }
     // Asks about every edit still open in any window before the connection
     // closes; false when the user chose to go on editing.
     virtual bool finishOpenEdits() { return true; }

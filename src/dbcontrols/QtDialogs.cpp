@@ -85,6 +85,10 @@ IDialogs::Answer TQtDialogs::ask(const QString &text, Buttons buttons, const QSt
         add(QStringLiteral("&Nein"), QMessageBox::NoRole, Answer::No);
         escape = add(QStringLiteral("Abbrechen"), QMessageBox::RejectRole, Answer::Cancel);
         break;
+    case Buttons::SaveAgainCancel:
+        add(QStringLiteral("&Erneut speichern"), QMessageBox::AcceptRole, Answer::SaveAgain);
+        escape = add(QStringLiteral("Abbrechen"), QMessageBox::RejectRole, Answer::Cancel);
+        break;
     }
     // A question with Cancel is asked before something would be stored or
     // dropped: Enter must do neither.

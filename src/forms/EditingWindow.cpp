@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "DataSet.h"
 #include "Dialogs.h"
+#include "SaveAgain.h"
 #include "ScreenFit.h"
 #include <QCloseEvent>
 #include <QLayout>
@@ -17,7 +18,7 @@ bool mayCloseEditing(TDataSet &dataSet)
         return false;
     try {
         if (dataSet.editing())
-            answer == IDialogs::Answer::Yes ? dataSet.post() : dataSet.cancel();
+            answer == IDialogs::Answer::Yes ? postOfferingSaveAgain(dataSet) : dataSet.cancel();
     } catch (...) {
         TApplication::showException(std::current_exception());
         return false;
@@ -70,9 +71,7 @@ bool anythingTyped(TDataSet &dataSet)
 
 void TEditingWindow::btnSaveClick()
 {
-    m_dataSet.updateRecord();
-    if (m_dataSet.editing())
-        m_dataSet.post();
+    postOfferingSaveAgain(m_dataSet);
     hide();
 }
 

@@ -5,8 +5,9 @@ class TDataSet;
 
 // The close rule of the windows that edit one record: when the record set
 // is editing or inserting, asks "Daten in Bearbeitung...\r\nSichern?";
-// Yes posts, No cancels, Cancel keeps the window. True when the window may
-// close. A refused post is shown and keeps the window open.
+// Yes posts (offering to save again when the server connection broke), No
+// cancels, Cancel keeps the window. True when the window may close. A
+// refused post is shown and keeps the window open.
 bool mayCloseEditing(TDataSet &dataSet);
 // The same question for each record set that is still being edited, in the
 // given order; false as soon as one of them may not be left.
@@ -14,7 +15,8 @@ bool mayCloseAllEditing(const QList<TDataSet *> &dataSets);
 
 // A window that edits the current record of one record set: it lives for
 // the whole run, the record set's rules show it, "Sichern und Schließen"
-// posts, "Abbrechen und Schließen" and Escape cancel (after asking
+// posts (offering to save again when the server connection broke),
+// "Abbrechen und Schließen" and Escape cancel (after asking
 // "Eingaben verwerfen?" when anything was typed), and any other way of
 // closing asks first.
 class TEditingWindow : public QDialog {

@@ -179,7 +179,9 @@ void TfrmMain::FormDestroy()
         frmDM->Settings()->setStyleName(FStyleNames.at(FCurrentStyleNum));
 }
 
-void TfrmMain::Init2()
+void TfrmMain::Init2() { showListsAgain(std::nullopt); }
+
+void TfrmMain::showListsAgain(std::optional<int> kundeId)
 {
     if (!frmDM->Database.connected())
         return;
@@ -189,7 +191,7 @@ void TfrmMain::Init2()
     // The remembered customer is chosen before any device is read: the
     // first customer of the list is not the one shown.
     fillCustomerList(m_ui->cbKunden, *frmDM, CustomerScope::Active);
-    selectCbKunden(frmDM->Settings()->KundeID());
+    selectCbKunden(kundeId.value_or(frmDM->Settings()->KundeID()));
     frmDM->setPrueflingeSQL();
     showCustomerFigures();
 }

@@ -25,6 +25,7 @@ public:
     ~TfrmMain() override;
 
     void Init2() override;
+    void showListsAgain(std::optional<int> kundeId) override;
     void fillCbKunden() override;
     void selectCbKunden(int kundeId);
     void showPrueflinge();

@@ -3,8 +3,10 @@
 #include "AppTestMain.h"
 #include "RunningProgram.h"
 #include "ServedDatabase.h"
+#include "ServerLogin.h"
 #include "UMain.h"
 #include "UPruefling.h"
+#include "UPruefung.h"
 #include <QLabel>
 #include <QTableView>
 
@@ -14,6 +16,41 @@ constexpr int kKunde = 101;
 constexpr qint64 kDrucker = 1001;
 
 TScriptedDialogs &scripted() { return dynamic_cast<TScriptedDialogs &>(dialogs()); }
+
+const QString kConnectionLost = QStringLiteral("Die Verbindung zum Datenbankserver ist unterbrochen.");
+
+// What a save that the broken connection stopped asked, one entry per question.
+QStringList saveAgainQuestions(const TScriptedDialogs &d)
+{
+    QStringList asked;
+    for (const TScriptedDialogs::Shown &s : d.shown)
+        if (s.kind == u"ask" && s.text.startsWith(kConnectionLost) && s.text.contains(QStringLiteral("„Erneut speichern“")))
+            asked << s.text;
+    return asked;
+}
+
+// Stores a copy of the inspection the program is inserting through a
+// connection of its own, as if the program's commit had reached the server
+// just before the connection broke.
+void storeAsIfCommitted(const QString &databaseName, TDataSet &inspection)
+{
+    TDatabase other;
+    TTransaction transaction(&other);
+    other.params = connectionParamsFor(databaseName, {QStringLiteral("ANNA"), TFirebirdServer::passwordOf(QStringLiteral("ANNA"))});
+    other.setDatabaseName(databaseName);
+    other.open();
+    transaction.start();
+    const QStringList columns = {"ID", "PRUEFLINGE_ID", "PRUEFER_ID", "PRUEFGERAETE_ID", "PRUEFDATUM", "NEXT_PRUEFDATUM",
+                                 "SICHTPRUEFUNG_BESTANDEN", "SCHUTZLEITWIDERSTAND", "SCHUTZLEITWIDERSTAND_BESTANDEN",
+                                 "FUNKTIONSPRUEFUNG_BESTANDEN"};
+    TQuery insert(&other, &transaction);
+    insert.setSql(QStringLiteral("INSERT INTO PRUEFUNGEN (%1) VALUES (:%2)").arg(columns.join(", "), columns.join(", :")));
+    for (const QString &c : columns)
+        insert.paramByName(c).setValue(inspection.fieldByName(c)->value());
+    insert.execQuery();
+    transaction.commit();
+    other.close();
+}
 
 } // namespace
 
@@ -80,6 +117,87 @@ private slots:
         QVERIFY(served->runWorkstation(kKunde, {"add-device"}).startsWith(u'D'));
         QTRY_COMPARE_WITH_TIMEOUT(grid->model()->rowCount(), before + 1, 15000);
         QCOMPARE(frmDM->dsetPrueflinge.fieldByName("ID")->asInteger(), kDrucker);
+    }
+
+    // The server goes away while an inspection or a device is typed.
+    // "Sichern" asks whether to save again; while the server is still away
+    // the same question comes again and the window keeps what was typed.
+    // With the server back on its port, "Erneut speichern" connects again,
+    // stores the row once, and the status bar says connected again.
+    void savedAgainWhenServerIsBack_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("countStored");
+        QTest::newRow("neue Prüfung") << "btnNeuePruefung" << "editSchutzleitwiderstand" << "0,17"
+                                      << "SELECT COUNT(*) FROM PRUEFUNGEN WHERE PRUEFLINGE_ID = 1001 AND SCHUTZLEITWIDERSTAND = 0.17";
+        QTest::newRow("Prüfling bearbeiten") << "DBNavButton2" << "EditSerienNr" << "SN-ZURUECK"
+                                             << "SELECT COUNT(*) FROM PRUEFLINGE WHERE ID = 1001 AND SERIENNR = 'SN-ZURUECK'";
+    }
+    void savedAgainWhenServerIsBack()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, countStored);
+        auto r = startProgram();
+        QVERIFY(frmDM->dsetPrueflinge.locate("ID", TValue(kDrucker)));
+        r->click(frmMain, qPrintable(command));
+        auto *field = r->find<QLineEdit>(qPrintable(edit));
+        QWidget *window = field->window();
+        r->type(field, typed);
+        const QString shownBefore = field->text();
+
+        served->server.stop();
+        r->dialogs.clear();
+        r->dialogs.answers = {IDialogs::Answer::SaveAgain, IDialogs::Answer::Cancel};
+        r->click(window, "btnSave");
+        QCOMPARE(saveAgainQuestions(r->dialogs).size(), 2);
+        QCOMPARE(r->dialogs.messages(), saveAgainQuestions(r->dialogs)); // nothing else was said
+        QVERIFY(window->isVisible());
+        QCOMPARE(field->text(), shownBefore);
+
+        QCOMPARE(served->server.restart(), QString());
+        r->dialogs.clear();
+        r->dialogs.answers = {IDialogs::Answer::SaveAgain};
+        r->click(window, "btnSave");
+        QCOMPARE(saveAgainQuestions(r->dialogs).size(), 1);
+        QCOMPARE(r->dialogs.messages(), saveAgainQuestions(r->dialogs));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(r->scalar(countStored), 1);
+        QTRY_COMPARE(frmMain->statusPanel(0)->text(), QStringLiteral("Datenbank Verbunden"));
+        QCOMPARE(frmMain->selectedCustomerId(), std::optional<int>(kKunde));
+        QCOMPARE(frmDM->dsetPrueflinge.fieldByName("ID")->asInteger(), kDrucker);
+    }
+
+    // The commit of a new inspection reached the server just before the
+    // connection broke: saving again finds the row under its key and
+    // stores nothing twice.
+    void committedInspectionNotStoredTwice()
+    {
+        auto r = startProgram();
+        QVERIFY(frmDM->dsetPrueflinge.locate("ID", TValue(kDrucker)));
+        r->click(frmMain, "btnNeuePruefung");
+        r->type(r->find<QLineEdit>(frmPruefung, "editSchutzleitwiderstand"), "0,19");
+        const qint64 key = frmDM->dsetPruefungen.fieldByName("ID")->asInteger();
+
+        served->server.stop();
+        r->dialogs.answers = {IDialogs::Answer::Cancel};
+        r->click(frmPruefung, "btnSave");
+        QVERIFY(frmPruefung->isVisible());
+        QCOMPARE(served->server.restart(), QString());
+        storeAsIfCommitted(served->name, frmDM->dsetPruefungen);
+
+        r->dialogs.clear();
+        r->dialogs.answers = {IDialogs::Answer::SaveAgain};
+        r->click(frmPruefung, "btnSave");
+        QCOMPARE(saveAgainQuestions(r->dialogs).size(), 1);
+        QCOMPARE(r->dialogs.messages(), saveAgainQuestions(r->dialogs));
+        QVERIFY(!frmPruefung->isVisible());
+        QCOMPARE(r->scalar("SELECT COUNT(*) FROM PRUEFUNGEN WHERE PRUEFLINGE_ID = 1001 AND SCHUTZLEITWIDERSTAND = 0.19"), 1);
+        QCOMPARE(frmDM->dsetPruefungen.fieldByName("ID")->asInteger(), key);
+        QVERIFY(!frmDM->dsetPruefungen.editing());
     }
 
     // The server goes away while a device is edited: "Sichern" says so in

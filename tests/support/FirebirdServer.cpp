@@ -142,6 +142,19 @@ QString TFirebirdServer::start()
         return failure;
     if (QString failure = createSecurityDatabase(); !failure.isEmpty())
         return failure;
+    return launch();
+}
+
+QString TFirebirdServer::restart()
+{
+    if (m_port == 0)
+        return QStringLiteral("Der Server lief noch nie");
+    stop();
+    return launch();
+}
+
+QString TFirebirdServer::launch()
+{
     m_server = std::make_unique<QProcess>();
     m_server->setProcessEnvironment(serverEnvironment(m_dir.path()));
     m_server->setProcessChannelMode(QProcess::MergedChannels);

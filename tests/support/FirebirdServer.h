@@ -24,6 +24,10 @@ public:
     // Empty on success, else what went wrong (with the server's log).
     QString start();
     void stop();
+    // Starts the stopped server again on the same port with the same
+    // security database and data, as after a crash: clients keep the names
+    // they hold.
+    QString restart();
     bool running() const;
 
     static QString sysdbaPassword() { return QStringLiteral("sysdba-pw"); }
@@ -37,6 +41,7 @@ private:
     QString writeConfiguration();
     QString createSecurityDatabase();
     bool waitUntilListening(int milliseconds);
+    QString launch();
 
     QStringList m_users;
     QTemporaryDir m_dir;

@@ -28,6 +28,9 @@ IDialogs::Answer TScriptedDialogs::ask(const QString &text, Buttons buttons, con
     shown.append({QStringLiteral("ask"), text, caption.isEmpty() ? defaultCaption(Icon::Question) : caption});
     if (!answers.isEmpty())
         return answers.dequeue();
+    // Saving again without a server would ask for ever.
+    if (buttons == Buttons::SaveAgainCancel)
+        return Answer::Cancel;
     return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
 }
 

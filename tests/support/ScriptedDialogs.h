@@ -6,7 +6,8 @@
 
 // A dialog seam for tests: records everything shown and answers from queues.
 // With an empty queue a question is answered with its first button (Ok or
-// Yes) and a chooser with an empty text (cancelled).
+// Yes; "Erneut speichern" with Abbrechen) and a chooser with an empty text
+// (cancelled).
 class TScriptedDialogs : public IDialogs {
 public:
     struct Shown {
