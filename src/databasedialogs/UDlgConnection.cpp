@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "OpenFailure.h"
 #include "PasswordStore.h"
+#include "Reconnect.h"
 #include "ServerLogin.h"
 #include "Dialogs.h"
 #include "UDM.h"
@@ -91,11 +92,18 @@ void TdlgDbConnection::btnOKClick()
     }
     if (!frmDM->finishOpenEdits())
         return;
+    // The same database again (after its server went away) keeps the chosen
+    // customer and device.
+    const bool sameDatabase = frmDM->Database.databaseName() == m_ui->editDatabase->text();
     frmDM->Settings()->setDBName(m_ui->editDatabase->text());
     if (isServerPath())
         keepLogin();
-    frmDM->Connect(); // reports its own failures
-    if (IMainView *main = frmDM->mainView())
-        main->Init2();
+    if (sameDatabase) {
+        reconnectKeepingChoice(); // reports its own failures
+    } else {
+        frmDM->Connect();
+        if (IMainView *main = frmDM->mainView())
+            main->Init2();
+    }
     accept();
 }

@@ -4,6 +4,7 @@
 #include "RunningProgram.h"
 #include "ServedDatabase.h"
 #include "ServerLogin.h"
+#include "UDlgConnection.h"
 #include "UMain.h"
 #include "UPruefling.h"
 #include "UPruefung.h"
@@ -198,6 +199,27 @@ private slots:
         QCOMPARE(r->scalar("SELECT COUNT(*) FROM PRUEFUNGEN WHERE PRUEFLINGE_ID = 1001 AND SCHUTZLEITWIDERSTAND = 0.19"), 1);
         QCOMPARE(frmDM->dsetPruefungen.fieldByName("ID")->asInteger(), key);
         QVERIFY(!frmDM->dsetPruefungen.editing());
+    }
+
+    // After the server came back, "Datenbank → Verbindung" with the same
+    // database connects again and keeps the chosen customer and device.
+    void reconnectFromMainWindowKeepsChoice()
+    {
+        auto r = startProgram();
+        constexpr qint64 kMikrowelle = 1002; // not the first device of the list
+        QVERIFY(frmDM->dsetPrueflinge.locate("ID", TValue(kMikrowelle)));
+        served->server.stop();
+        QCOMPARE(served->server.restart(), QString());
+        r->dialogs.clear();
+        r->dialogs.passwords.enqueue(TFirebirdServer::passwordOf(QStringLiteral("ANNA")));
+        TdlgDbConnection dialog(frmMain);
+        QCOMPARE(r->find<QLineEdit>(&dialog, "editDatabase")->text(), served->name);
+        r->click(&dialog, "btnOK");
+        QCOMPARE(r->dialogs.messages(), QStringList());
+        QVERIFY(frmDM->Database.connected());
+        QCOMPARE(frmMain->statusPanel(0)->text(), QStringLiteral("Datenbank Verbunden"));
+        QCOMPARE(frmMain->selectedCustomerId(), std::optional<int>(kKunde));
+        QCOMPARE(frmDM->dsetPrueflinge.fieldByName("ID")->asInteger(), kMikrowelle);
     }
 
     // The server goes away while a device is edited: "Sichern" says so in
