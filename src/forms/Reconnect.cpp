@@ -1,5 +1,4 @@
 #include "Reconnect.h"
-#include "DbError.h"
 #include "UDM.h"
 #include <QCoreApplication>
 
@@ -13,7 +12,7 @@ bool serverAnswers()
         probe.open();
         probe.close();
         return true;
-    } catch (const EDatabaseError &) {
+    } catch (const std::exception &) {
         return false;
     }
 }

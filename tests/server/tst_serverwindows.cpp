@@ -152,7 +152,7 @@ private slots:
 
         served->server.stop();
         r->dialogs.clear();
-        r->dialogs.answers = {IDialogs::Answer::SaveAgain, IDialogs::Answer::Cancel};
+        r->dialogs.answers << IDialogs::Answer::SaveAgain << IDialogs::Answer::Cancel;
         r->click(window, "btnSave");
         QCOMPARE(saveAgainQuestions(r->dialogs).size(), 2);
         QCOMPARE(r->dialogs.messages(), saveAgainQuestions(r->dialogs)); // nothing else was said
@@ -161,7 +161,7 @@ private slots:
 
         QCOMPARE(served->server.restart(), QString());
         r->dialogs.clear();
-        r->dialogs.answers = {IDialogs::Answer::SaveAgain};
+        r->dialogs.answers.enqueue(IDialogs::Answer::SaveAgain);
         r->click(window, "btnSave");
         QCOMPARE(saveAgainQuestions(r->dialogs).size(), 1);
         QCOMPARE(r->dialogs.messages(), saveAgainQuestions(r->dialogs));
@@ -184,14 +184,14 @@ private slots:
         const qint64 key = frmDM->dsetPruefungen.fieldByName("ID")->asInteger();
 
         served->server.stop();
-        r->dialogs.answers = {IDialogs::Answer::Cancel};
+        r->dialogs.answers.enqueue(IDialogs::Answer::Cancel);
         r->click(frmPruefung, "btnSave");
         QVERIFY(frmPruefung->isVisible());
         QCOMPARE(served->server.restart(), QString());
         storeAsIfCommitted(served->name, frmDM->dsetPruefungen);
 
         r->dialogs.clear();
-        r->dialogs.answers = {IDialogs::Answer::SaveAgain};
+        r->dialogs.answers.enqueue(IDialogs::Answer::SaveAgain);
         r->click(frmPruefung, "btnSave");
         QCOMPARE(saveAgainQuestions(r->dialogs).size(), 1);
         QCOMPARE(r->dialogs.messages(), saveAgainQuestions(r->dialogs));
