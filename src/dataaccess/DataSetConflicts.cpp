@@ -1,6 +1,7 @@
 // Through a server several workstations change the same rows. An update or
 // delete locks its row first and compares it with the row as this record
 // set read it, so that nobody overwrites a change they never saw.
+#include "ConflictText.h"
 #include "DataSet.h"
 #include "Database.h"
 #include "DbError.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-QString changedText() { return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert."); }
 
 // The fields a post writes: data fields the program may change.
 bool compared(const TField &field) { return field.kind() == TFieldKind::Data && !field.readOnly; }
@@ -82,7 +82,7 @@ void TDataSet::verifyUnchangedSinceRead()
         m_rows[static_cast<size_t>(m_current)] = stored;
         notify(TDataEvent::DataSetChanged);
     }
-    throw ERecordConflict(ERecordConflict::Kind::Changed, changedText() + details);
+    throw ERecordConflict(ERecordConflict::Kind::Changed, recordChangedText() + details);
 }
 
 // The fields another workstation changed: each with what is stored now and,
@@ -90,14 +90,15 @@ void TDataSet::verifyUnchangedSinceRead()
 QString TDataSet::conflictDetails(const Row &stored)
 {
     const Row &read = rowAsRead();
-    QString text;
+    QList<TChangedField> changed;
     for (const auto &f : m_fields) {
         const size_t i = static_cast<size_t>(f->index());
         if (!compared(*f) || f->normalized(read[i]) == stored[i])
             continue;
-        text += QStringLiteral("\n%1: jetzt „%2“").arg(f->label(), f->plainTextOf(stored[i]));
+        TChangedField line{f->label(), f->plainTextOf(stored[i]), std::nullopt};
         if (m_state == TDataSetState::Edit)
-            text += QStringLiteral(", Ihre Eingabe „%1“").arg(f->plainTextOf(m_rows[static_cast<size_t>(m_current)][i]));
+            line.typed = f->plainTextOf(m_rows[static_cast<size_t>(m_current)][i]);
+        changed << line;
     }
-    return text.isEmpty() ? text : QStringLiteral("\n\nGespeichert ist jetzt:") + text;
+    return changedFieldsText(changed);
 }

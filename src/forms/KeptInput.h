@@ -4,7 +4,6 @@
 // typed row must come back into the reopened one.
 #include "DataSet.h"
 #include <QList>
-#include <QPair>
 
 class KeptInput {
 public:
@@ -18,16 +17,23 @@ public:
     // an edited row is gone.
     bool storedAlready() const;
     // Starts inserting or editing the row again and writes the typed values
-    // into it. An inserted row keeps the key drawn for it.
+    // into it; an inserted row keeps the key drawn for it. An edited row
+    // that another workstation changed meanwhile is refused as a post
+    // refuses it (ERecordConflict with what is stored now), still editing
+    // with the typed values, so that saving once more stores them.
     void restore() const;
 
 private:
+    struct Field {
+        QString name;
+        TValue asRead; // before editing began
+        TValue typed;
+    };
     bool locateRow() const;
+    QString changedElsewhere() const;
     TDataSet &m_dataSet;
     bool m_inserting;
     QString m_keyField;
     TValue m_key;
-    // An insert keeps every field; an edit only what the user changed, so
-    // that another workstation's change of other fields stays.
-    QList<QPair<QString, TValue>> m_typed;
+    QList<Field> m_fields;
 };

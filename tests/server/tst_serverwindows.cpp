@@ -201,6 +201,36 @@ private slots:
         QVERIFY(!frmDM->dsetPruefungen.editing());
     }
 
+    // Another workstation changed the device while the connection was
+    // broken: saving again refuses as any save does, with what is stored now
+    // and what was typed; the window keeps the typed value, and "Sichern"
+    // once more stores it.
+    void changedMeanwhileRefusedAfterReconnect()
+    {
+        auto r = startProgram();
+        QVERIFY(frmDM->dsetPrueflinge.locate("ID", TValue(kDrucker)));
+        r->click(frmMain, "DBNavButton2"); // "Prüfling bearbeiten"
+        auto *serial = r->find<QLineEdit>(frmPruefling, "EditSerienNr");
+        r->type(serial, "SN-ANNA-2");
+        served->server.stop();
+        r->click(frmPruefling, "btnSave"); // "Abbrechen" to "Erneut speichern"
+        QCOMPARE(served->server.restart(), QString());
+        QCOMPARE(served->runWorkstation(kKunde, {"edit-device", QString::number(kDrucker), "SERIENNR", "SN-BERND-2"}), QString());
+
+        r->dialogs.clear();
+        r->dialogs.answers.enqueue(IDialogs::Answer::SaveAgain);
+        r->click(frmPruefling, "btnSave");
+        const QString shown = r->dialogs.messages().join(u'\n');
+        QVERIFY2(shown.contains("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert."), qPrintable(shown));
+        QVERIFY2(shown.contains("Serien-Nr.: jetzt „SN-BERND-2“, Ihre Eingabe „SN-ANNA-2“"), qPrintable(shown));
+        QVERIFY(frmPruefling->isVisible());
+        QCOMPARE(serial->text(), QStringLiteral("SN-ANNA-2"));
+        QCOMPARE(r->text("SELECT SERIENNR FROM PRUEFLINGE WHERE ID = 1001"), QStringLiteral("SN-BERND-2"));
+        r->click(frmPruefling, "btnSave");
+        QVERIFY(!frmPruefling->isVisible());
+        QCOMPARE(r->text("SELECT SERIENNR FROM PRUEFLINGE WHERE ID = 1001"), QStringLiteral("SN-ANNA-2"));
+    }
+
     // After the server came back, "Datenbank → Verbindung" with the same
     // database connects again and keeps the chosen customer and device.
     void reconnectFromMainWindowKeepsChoice()
