@@ -148,8 +148,13 @@ void TfrmDueDates::reload()
         m_marksPending = true;
         QTimer::singleShot(0, this, &TfrmDueDates::readMarks);
     }
-    fillCustomerFilter();
     showList();
+}
+
+void TfrmDueDates::reloadWithCustomers()
+{
+    fillCustomerFilter();
+    reload();
 }
 
 void TfrmDueDates::fillCustomerFilter()

@@ -19,8 +19,11 @@ class TfrmDueDates : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmDueDates(QWidget *parent = nullptr);
-    // Reads the list again from the database.
+    // Reads the list again from the database. The customer choice is read
+    // only by reloadWithCustomers: a firm's customers are many, and storing
+    // an inspection does not change them.
     void reload();
+    void reloadWithCustomers();
     // The due list report of what the window shows: horizon, customer, place.
     TReportSelection reportSelection() const;
 

@@ -8,6 +8,7 @@
 #include "Measurements.h"
 #include "ScreenFit.h"
 #include "StyleChoices.h"
+#include "UDueDates.h"
 #include "USettings.h"
 #include "ui_UMain.h"
 #include <QApplication>
@@ -210,6 +211,8 @@ void TfrmMain::fillCbKunden()
 {
     fillCustomerList(m_ui->cbKunden, *frmDM, CustomerScope::Active); // inactive customers stay out of the choice
     showPrueflinge();
+    if (m_dueDates && m_dueDates->isVisible())
+        m_dueDates->reloadWithCustomers(); // a customer added, renamed or deleted
 }
 
 void TfrmMain::selectCbKunden(int kundeId)

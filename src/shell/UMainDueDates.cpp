@@ -13,7 +13,7 @@ void TfrmMain::showDueDates()
             showReportWindow(TPreviewExt::create(selection, QStringLiteral("Fälligkeiten"), this));
         });
     }
-    m_dueDates->reload();
+    m_dueDates->reloadWithCustomers();
     m_dueDates->show();
     m_dueDates->raise();
     m_dueDates->activateWindow();

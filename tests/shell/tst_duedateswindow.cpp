@@ -201,6 +201,26 @@ private slots:
         QCOMPARE(status->text(), QStringLiteral("0 überfällig, 1 in 30 Tagen"));
         QCOMPARE(r.total(), QStringLiteral("Gesamt: 3 fällige Prüflinge"));
     }
+
+    // The customer filter keeps its choice while inspections are stored, and
+    // follows a customer renamed in the customers' window.
+    void customerFilterFollowsRenamedCustomer()
+    {
+        Running r;
+        auto *customer = r.find<QComboBox>("cbFaelligKunde");
+        customer->setCurrentIndex(customer->findText("Zweite Firma"));
+        QCOMPARE(r.groups(), QStringList({"Zweite Firma (2)"}));
+
+        TDataSet &customers = frmDM->dsetKunden;
+        customers.open();
+        QVERIFY(customers.locate("ID", TValue(qint64(102))));
+        customers.edit();
+        customers.fieldByName("NAME")->setAsString("Zweite Firma GmbH");
+        customers.post();
+
+        QCOMPARE(customer->currentText(), QStringLiteral("Zweite Firma GmbH"));
+        QCOMPARE(r.groups(), QStringList({"Zweite Firma GmbH (2)"}));
+    }
 };
 
 QTEST_MAIN(TestDueDatesWindow)
