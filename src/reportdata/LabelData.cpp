@@ -1,8 +1,10 @@
 #include "LabelData.h"
 #include "LabelPayload.h"
 #include "Measurements.h"
+#include "Query.h"
 #include "UDM.h"
 #include <QStringList>
+#include <algorithm>
 
 TLabelData::TLabelData(TfrmDM &dm) : m_records(&dm.Database)
 {
@@ -26,25 +28,84 @@ TLabelData::TLabelData(TfrmDM &dm) : m_records(&dm.Database)
     m_records.onCalcFields = [this](TDataSet &) { calculate(); };
 }
 
-void TLabelData::openForDevices(const QList<int> &deviceIds)
+namespace {
+
+// "p.ID IN (…) OR p.ID IN (…)": keys are numbers, so they can stand in the
+// statement itself, in lists shorter than the 1,500 values the engine takes
+// in one; "1 = 0" for no keys.
+QString keyCondition(const QString &column, const QList<int> &ids)
 {
-    // Keys are numbers, so the list can stand in the statement itself; the
-    // engine takes at most 1,500 values in one IN list.
     constexpr qsizetype kInListLimit = 1000;
     QStringList lists;
-    for (qsizetype from = 0; from < deviceIds.size(); from += kInListLimit) {
+    for (qsizetype from = 0; from < ids.size(); from += kInListLimit) {
         QStringList keys;
-        for (int id : deviceIds.mid(from, kInListLimit))
+        for (int id : ids.mid(from, kInListLimit))
             keys << QString::number(id);
-        lists << QStringLiteral("p.ID IN (%1)").arg(keys.join(u','));
+        lists << QStringLiteral("%1 IN (%2)").arg(column, keys.join(u','));
     }
-    open(QString(), lists.isEmpty() ? QStringLiteral("1 = 0") : u'(' + lists.join(QStringLiteral(" OR ")) + u')', {});
+    return lists.isEmpty() ? QStringLiteral("1 = 0") : u'(' + lists.join(QStringLiteral(" OR ")) + u')';
+}
+
+} // namespace
+
+void TLabelData::openForDevices(const QList<int> &deviceIds)
+{
+    m_askedDevices = deviceIds;
+    m_askedCustomer = -1;
+    open(QString(), keyCondition(QStringLiteral("p.ID"), deviceIds), {});
+}
+
+void TLabelData::openForCustomer(int customerId)
+{
+    m_askedDevices.clear();
+    m_askedCustomer = customerId;
+    open(QString(), QStringLiteral("p.KUNDEN_ID = :KUNDE"), {TValue(qint64(customerId))});
 }
 
 void TLabelData::openForDay(int customerId, const QDate &day)
 {
+    m_askedDevices.clear();
+    m_askedCustomer = -1;
     open(QStringLiteral("AND CAST(q.PRUEFDATUM AS DATE) = :DAY"), QStringLiteral("p.KUNDEN_ID = :KUNDE"),
          {TValue(day), TValue(qint64(customerId))});
+}
+
+QList<TLabelData::Unlabelled> TLabelData::withoutLabel()
+{
+    if (m_askedCustomer >= 0)
+        return namedDevices(QStringLiteral("p.KUNDEN_ID = :KUNDE AND NOT EXISTS (SELECT 1 FROM PRUEFUNGEN q WHERE q.PRUEFLINGE_ID = p.ID)"),
+                            {TValue(qint64(m_askedCustomer))});
+    QList<int> missing;
+    for (int id : m_askedDevices)
+        if (!missing.contains(id))
+            missing << id;
+    const TField *device = m_records.fieldByName(QStringLiteral("PRUEFLING_ID"));
+    for (int row = 0; row < m_records.recordCount(); ++row)
+        missing.removeOne(static_cast<int>(valueToInteger(m_records.valueAt(row, device))));
+    if (missing.isEmpty())
+        return {};
+    const QList<Unlabelled> known = namedDevices(keyCondition(QStringLiteral("p.ID"), missing), {});
+    QList<Unlabelled> result;
+    for (int id : missing) {
+        const auto it = std::find_if(known.cbegin(), known.cend(), [id](const Unlabelled &u) { return u.id == id; });
+        result << (it == known.cend() ? Unlabelled{id, QString()} : *it);
+    }
+    return result;
+}
+
+QList<TLabelData::Unlabelled> TLabelData::namedDevices(const QString &condition, const QList<TValue> &params)
+{
+    TQuery query(m_records.database());
+    query.setSql(QStringLiteral("SELECT p.ID, p.NUMMER, p.BEZEICHNUNG FROM PRUEFLINGE p WHERE %1 ORDER BY p.NUMMER NULLS LAST, p.ID")
+                     .arg(condition));
+    for (int i = 0; i < params.size(); ++i)
+        query.param(i).setValue(params.at(i));
+    QList<Unlabelled> devices;
+    for (query.execQuery(); !query.eof(); query.next()) {
+        const QString number = query.isNull(1) ? QStringLiteral("ohne Nr.") : QStringLiteral("Nr. ") + query.asString(1);
+        devices << Unlabelled{static_cast<int>(query.asInteger(0)), (number + u' ' + query.asString(2)).trimmed()};
+    }
+    return devices;
 }
 
 void TLabelData::open(const QString &inspectionCondition, const QString &deviceCondition, const QList<TValue> &params)
