@@ -112,8 +112,8 @@ void tellUnlabelled(const Request &r, TLabelData &data)
         seen << id;
     }
     for (const TLabelData::Unlabelled &d : data.withoutLabel())
-        err() << (d.device.isEmpty() ? QStringLiteral("Kein Etikett für Prüfling %1: unbekannt.").arg(d.id)
-                                     : QStringLiteral("Kein Etikett für Prüfling %1 (%2): noch nie geprüft.").arg(d.id).arg(d.device))
+        err() << (d.device.isEmpty() ? QStringLiteral("Kein Etikett für Prüfling %1: %2.").arg(d.id).arg(d.reason)
+                                     : QStringLiteral("Kein Etikett für Prüfling %1 (%2): %3.").arg(d.id).arg(d.device, d.reason))
               << Qt::endl;
 }
 

@@ -11,7 +11,8 @@ class TfrmDM;
 // ("Payload"), the month of the next inspection ("NaechstePruefung",
 // "03/2027"), the result ("Ergebnis") and the firm's short name (else its
 // name) and phone ("FIRMA", "FIRMA_TELEFON"). A device never inspected
-// gets no label.
+// gets no label, nor does one with a negative number (kept from before
+// numbers had no sign), which no scanner would take.
 class TLabelData {
 public:
     explicit TLabelData(TfrmDM &dm);
@@ -26,25 +27,29 @@ public:
     void openForDay(int customerId, const QDate &day);
 
     TDataSet &records() { return m_records; }
-
-    // A device asked for by key or customer that got no label: unknown, or
-    // never inspected. `device` names it as the user knows it ("Nr. 12
-    // Bohrmaschine"); empty for an unknown key.
-    struct Unlabelled {
-        int id = 0;
-        QString device;
-    };
-    // Those of the last open, in the order asked; none for a day.
-    QList<Unlabelled> withoutLabel();
     // The data connections of the label layout.
     QMap<QString, TDataSet *> connections();
 
+    // A device the last open asked for that got no label. `device` names it
+    // as the user knows it ("Nr. 12 Bohrmaschine"), `reason` says why
+    // ("noch nie geprüft"); an unknown key has no name.
+    struct Unlabelled {
+        int id = 0;
+        QString device;
+        QString reason;
+    };
+    // Those of the last open: asked keys in the order asked, else by number.
+    QList<Unlabelled> withoutLabel();
+
 private:
-    QList<Unlabelled> namedDevices(const QString &condition, const QList<TValue> &params);
-    void open(const QString &inspectionCondition, const QString &deviceCondition, const QList<TValue> &params);
+    using Params = QList<std::pair<QString, TValue>>;
+    void open(const QString &inspectionCondition, const QString &deviceCondition, const Params &params);
     void calculate();
 
     TDataSet m_records;
-    QList<int> m_askedDevices;
-    int m_askedCustomer = -1;
+    // What the last open asked for: a condition on the devices "p", its
+    // parameters, and the keys when they were named.
+    QString m_askedCondition = QStringLiteral("1 = 0");
+    Params m_askedParams;
+    QList<int> m_askedKeys;
 };

@@ -18,8 +18,8 @@ namespace {
 constexpr int kOwnSheet = 1;
 constexpr int kOwnRoll = 2;
 
-// "Ohne Etikett, da nie geprüft: Nr. 7 Leiter, Nr. 9 Leuchte"; a long list
-// names the first ones and counts the rest.
+// "Ohne Etikett: Nr. 7 Leiter (noch nie geprüft), …"; a long list names
+// the first ones and counts the rest.
 QString unlabelledText(const QList<TLabelData::Unlabelled> &devices)
 {
     constexpr qsizetype kNamed = 10;
@@ -27,8 +27,8 @@ QString unlabelledText(const QList<TLabelData::Unlabelled> &devices)
         return QString();
     QStringList names;
     for (const TLabelData::Unlabelled &d : devices.mid(0, kNamed))
-        names << (d.device.isEmpty() ? QStringLiteral("Prüfling %1 (gelöscht)").arg(d.id) : d.device);
-    QString text = QStringLiteral("Ohne Etikett, da nie geprüft: ") + names.join(QStringLiteral(", "));
+        names << QStringLiteral("%1 (%2)").arg(d.device.isEmpty() ? QStringLiteral("Prüfling %1").arg(d.id) : d.device, d.reason);
+    QString text = QStringLiteral("Ohne Etikett: ") + names.join(QStringLiteral(", "));
     if (devices.size() > kNamed)
         text += QStringLiteral(" und %1 weitere").arg(devices.size() - kNamed);
     return text;

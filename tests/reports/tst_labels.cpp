@@ -78,10 +78,12 @@ void checkEveryLabel(const TPageStream &stream, const QList<QImage> &pictures, c
 }
 
 // A second customer: a device with the longest number a device may have,
-// inspected, and one never inspected.
+// inspected, one never inspected, and one inspected with a negative number
+// stored before numbers had no sign.
 constexpr int kWorkshop = 301;
 constexpr int kLongNumberDevice = 3901;
 constexpr int kUninspectedDevice = 3902;
+constexpr int kNegativeDevice = 3903;
 const QString kLongNumber = QStringLiteral("123456789012345678");
 
 QStringList workshopChanges()
@@ -92,9 +94,14 @@ QStringList workshopChanges()
                 .arg(kLongNumber),
             QStringLiteral("INSERT INTO PRUEFLINGE (ID, BEZEICHNUNG, NUMMER, SCHUTZKLASSE, PRUEFINTERVAL, KUNDEN_ID) "
                            "VALUES (3902, 'Leiter', 7, 'II', 12, 301)"),
+            QStringLiteral("INSERT INTO PRUEFLINGE (ID, BEZEICHNUNG, NUMMER, SCHUTZKLASSE, PRUEFINTERVAL, KUNDEN_ID) "
+                           "VALUES (3903, 'Bohrhammer', -5, 'I', 12, 301)"),
             QStringLiteral("INSERT INTO PRUEFUNGEN (ID, PRUEFDATUM, NEXT_PRUEFDATUM, PRUEFER_ID, PRUEFGERAETE_ID, PRUEFLINGE_ID, "
                            "SICHTPRUEFUNG_BESTANDEN, FUNKTIONSPRUEFUNG_BESTANDEN) "
-                           "VALUES (39010, '2026-11-30 08:00', '2027-11-30', 11, 12, 3901, 1, 1)")};
+                           "VALUES (39010, '2026-11-30 08:00', '2027-11-30', 11, 12, 3901, 1, 1)"),
+            QStringLiteral("INSERT INTO PRUEFUNGEN (ID, PRUEFDATUM, NEXT_PRUEFDATUM, PRUEFER_ID, PRUEFGERAETE_ID, PRUEFLINGE_ID, "
+                           "SICHTPRUEFUNG_BESTANDEN, FUNKTIONSPRUEFUNG_BESTANDEN) "
+                           "VALUES (39030, '2026-11-30 08:30', '2027-11-30', 11, 12, 3903, 1, 1)")};
 }
 
 // Every stock a user can choose by key, and a sheet of the user's own.
@@ -353,22 +360,28 @@ private slots:
         QCOMPARE(data.withoutLabel().size(), 12000);
     }
 
-    // A device asked for twice gets one label; one never inspected or
-    // unknown is named.
+    // A device asked for twice gets one label; one never inspected, one
+    // whose number a scanner would refuse, and an unknown key are named,
+    // in the order asked.
     void devicesWithoutLabelAreNamed()
     {
+        auto said = [](TLabelData &data) {
+            QStringList texts;
+            for (const TLabelData::Unlabelled &u : data.withoutLabel())
+                texts << QStringLiteral("%1 %2: %3").arg(u.id).arg(u.device, u.reason);
+            return texts;
+        };
         TLabelData data(*frmDM);
-        data.openForDevices({kLongNumberDevice, kUninspectedDevice, 999999, kLongNumberDevice, kUninspectedDevice});
+        data.openForDevices({kLongNumberDevice, kUninspectedDevice, 999999, kNegativeDevice, kLongNumberDevice, kUninspectedDevice});
         QCOMPARE(data.records().recordCount(), 1);
-        const QList<TLabelData::Unlabelled> missing = data.withoutLabel();
-        QCOMPARE(missing.size(), 2);
-        QCOMPARE(missing.at(0).id, kUninspectedDevice);
-        QCOMPARE(missing.at(0).device, QStringLiteral("Nr. 7 Leiter"));
-        QCOMPARE(missing.at(1).id, 999999);
-        QCOMPARE(missing.at(1).device, QString());
+        QCOMPARE(said(data), QStringList({"3902 Nr. 7 Leiter: noch nie geprüft", "999999 : unbekannt",
+                                          "3903 Nr. -5 Bohrhammer: negative Nummer"}));
         data.openForCustomer(kWorkshop);
         QCOMPARE(data.records().recordCount(), 1);
-        QCOMPARE(data.withoutLabel().value(0).device, QStringLiteral("Nr. 7 Leiter"));
+        QCOMPARE(said(data), QStringList({"3903 Nr. -5 Bohrhammer: negative Nummer", "3902 Nr. 7 Leiter: noch nie geprüft"}));
+        data.openForDay(kWorkshop, QDate(2026, 11, 30));
+        QCOMPARE(data.records().recordCount(), 1);
+        QCOMPARE(said(data), QStringList({"3903 Nr. -5 Bohrhammer: negative Nummer"}));
     }
 
     void windowNamesDevicesWithoutLabel()
@@ -380,7 +393,7 @@ private slots:
         TfrmEtiketten window(choice);
         QCOMPARE(TRunningProgram::find<QLabel>(&window, "lblAnzahl")->text(), QStringLiteral("1 Etikett auf 1 Seite"));
         QCOMPARE(TRunningProgram::find<QLabel>(&window, "lblOhneEtikett")->text(),
-                 QStringLiteral("Ohne Etikett, da nie geprüft: Nr. 7 Leiter"));
+                 QStringLiteral("Ohne Etikett: Nr. 7 Leiter (noch nie geprüft)"));
         TRunningProgram::find<QRadioButton>(&window, "rbAktuell")->setChecked(true);
         QCOMPARE(TRunningProgram::find<QLabel>(&window, "lblOhneEtikett")->text(), QString());
     }
