@@ -485,6 +485,7 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::newRow("too wide") << 3 << 71.0 << 1 << "passen nicht auf das Blatt";
         QTest::newRow("no width") << 3 << 0.0 << 1 << "größer als 0 mm";
+        QTest::newRow("no wider than its margins") << 3 << 3.0 << 1 << "ganz im Rand, den ein Drucker nicht bedruckt";
         QTest::newRow("position beyond the sheet") << 3 << 70.0 << 25 << "zwischen 1 und 24";
         QTest::newRow("not a number") << 3 << qQNaN() << 1 << "keine gültigen Zahlen";
         QTest::newRow("endless") << 3 << qInf() << 1 << "keine gültigen Zahlen";
