@@ -11,6 +11,7 @@
 #include "UDM.h"
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextStream>
 
 namespace {
@@ -105,12 +106,10 @@ QString parse(const QStringList &args, Request &r)
 // one.
 void tellUnlabelled(const Request &r, TLabelData &data)
 {
-    QList<int> seen;
-    for (int id : r.devices) {
-        if (seen.contains(id) && seen.count(id) == 1)
+    QHash<int, int> times;
+    for (int id : r.devices)
+        if (++times[id] == 2)
             err() << QStringLiteral("Prüfling %1 ist mehrfach angegeben; er bekommt ein Etikett.").arg(id) << Qt::endl;
-        seen << id;
-    }
     for (const TLabelData::Unlabelled &d : data.withoutLabel())
         err() << (d.device.isEmpty() ? QStringLiteral("Kein Etikett für Prüfling %1: %2.").arg(d.id).arg(d.reason)
                                      : QStringLiteral("Kein Etikett für Prüfling %1 (%2): %3.").arg(d.id).arg(d.device, d.reason))

@@ -3,9 +3,9 @@
 #include "Measurements.h"
 #include "Query.h"
 #include "UDM.h"
-#include <QStringList>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
 TLabelData::TLabelData(TfrmDM &dm) : m_records(&dm.Database)
 {

@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include <QLocale>
+#include <cmath>
 
 namespace {
 
@@ -46,7 +47,8 @@ void checkCodes(const TLaidBand &label, const TLabelSheet &sheet)
         throw EDatabaseError(QStringLiteral("Etiketten von %1 × %2 mm sind zu klein für den QR-Code: Seine Punkte wären nur %3 mm "
                                             "groß, ein Scanner braucht mindestens %4 mm. Bitte größere Etiketten wählen.")
                                  .arg(locale.toString(sheet.label.width()), locale.toString(sheet.label.height()),
-                                      locale.toString(module, 'f', 2), locale.toString(kSmallestModule, 'f', 2)));
+                                      locale.toString(std::floor(module * 100) / 100, 'f', 2), // never shown as the smallest itself
+                                      locale.toString(kSmallestModule, 'f', 2)));
     }
 }
 
