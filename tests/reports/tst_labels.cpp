@@ -398,6 +398,23 @@ private slots:
         QCOMPARE(TRunningProgram::find<QLabel>(&window, "lblOhneEtikett")->text(), QString());
     }
 
+    // Ctrl+A on a customer with thousands of devices: every label that
+    // exists is made, and the rest are counted, not listed endlessly.
+    void windowTakesThousandsOfDevices()
+    {
+        TLabelChoice choice;
+        for (int id = 10000000; id < 10003000; ++id)
+            choice.selectedDevices << id;
+        choice.selectedDevices << labelday::deviceId(0) << labelday::deviceId(1);
+        choice.customerId = labelday::kCustomer;
+        TfrmEtiketten window(choice);
+        QCOMPARE(TRunningProgram::find<QLabel>(&window, "lblAnzahl")->text(), QStringLiteral("2 Etiketten auf 1 Seite"));
+        const QString unlabelled = TRunningProgram::find<QLabel>(&window, "lblOhneEtikett")->text();
+        QVERIFY2(unlabelled.startsWith(QStringLiteral("Ohne Etikett: Prüfling 10000000 (unbekannt), Prüfling 10000001 (unbekannt)")) &&
+                     unlabelled.endsWith(QStringLiteral(" und 2990 weitere")),
+                 qPrintable(unlabelled));
+    }
+
     // A roll too small for a readable code is said in the window, not
     // previewed.
     void windowRefusesAFineCode()
