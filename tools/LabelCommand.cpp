@@ -6,10 +6,12 @@
 #include "LabelJob.h"
 #include "LabelStock.h"
 #include "Outputs.h"
+#include "Query.h"
 #include "ReportProject.h"
 #include "UDM.h"
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextStream>
 
 namespace {
@@ -19,8 +21,8 @@ using namespace pagecommand;
 struct Request {
     QString database, out;
     QList<int> devices;
-    int customer = -1;
-    QDate day;
+    int customer = -1; // of --day or --customer
+    QDate day;         // none: every device of the customer
     std::optional<TLabelStock> stock;
     int first = 1;
 };
@@ -34,8 +36,10 @@ int usage(const QString &why)
           << "Aufruf:\n"
              "  velmora-db labels PFAD --device PRUEFLING_ID... --stock MATERIAL [--first N] --out DATEI.pdf\n"
              "  velmora-db labels PFAD --day KUNDE_ID JJJJ-MM-TT --stock MATERIAL [--first N] --out DATEI.pdf\n"
+             "  velmora-db labels PFAD --customer KUNDE_ID --stock MATERIAL [--first N] --out DATEI.pdf\n"
              "MATERIAL:\n"
-          << stocks.join(u'\n') << "\n    rolle-BxH     eine Rolle beliebiger Größe in mm, z. B. rolle-100x50\n"
+          << stocks.join(u'\n') << "\n    rolle-BxH     eine Rolle beliebiger Größe in mm, z. B. rolle-100x50 oder rolle-62,5x29\n"
+          << "--customer K: alle Prüflinge des Kunden, jeder mit seiner letzten Prüfung\n"
           << "--first N: die erste freie Position auf einem angebrochenen Bogen (1 = oben links)\n"
           << Qt::flush;
     return Usage;
@@ -69,6 +73,11 @@ QString parse(const QStringList &args, Request &r)
             if (!customer || !r.day.isValid())
                 return QStringLiteral("--day erwartet eine Kundennummer und einen Tag JJJJ-MM-TT.");
             r.customer = *customer;
+        } else if (option == u"--customer") {
+            const auto customer = number(next());
+            if (!customer)
+                return QStringLiteral("--customer erwartet eine Kundennummer.");
+            r.customer = *customer;
         } else if (option == u"--stock") {
             const QString key = next();
             r.stock = labelStockByKey(key);
@@ -83,8 +92,9 @@ QString parse(const QStringList &args, Request &r)
             return QStringLiteral("Unbekannte Angabe: %1").arg(option);
         }
     }
-    if (r.devices.isEmpty() == (r.customer < 0))
-        return QStringLiteral("Es braucht entweder --device oder --day.");
+    const int choices = !r.devices.isEmpty() + args.count(QStringLiteral("--day")) + args.count(QStringLiteral("--customer"));
+    if (choices != 1)
+        return QStringLiteral("Es braucht entweder --device oder --day oder --customer, und nur eines davon.");
     if (!r.stock)
         return QStringLiteral("Es fehlt das Etikettenmaterial: --stock MATERIAL.");
     if (r.out.isEmpty())
@@ -92,14 +102,27 @@ QString parse(const QStringList &args, Request &r)
     return QString();
 }
 
-// The devices asked for that get no label.
-QList<int> withoutLabel(const QList<int> &asked, TDataSet &labels)
+// Says which devices get no label, and that a device asked for twice gets
+// one.
+void tellUnlabelled(const Request &r, TLabelData &data)
 {
-    QList<int> missing = asked;
-    const TField *device = labels.fieldByName(QStringLiteral("PRUEFLING_ID"));
-    for (int row = 0; row < labels.recordCount(); ++row)
-        missing.removeAll(static_cast<int>(valueToInteger(labels.valueAt(row, device))));
-    return missing;
+    QHash<int, int> times;
+    for (int id : r.devices)
+        if (++times[id] == 2)
+            err() << QStringLiteral("Prüfling %1 ist mehrfach angegeben; er bekommt ein Etikett.").arg(id) << Qt::endl;
+    for (const TLabelData::Unlabelled &d : data.withoutLabel())
+        err() << (d.device.isEmpty() ? QStringLiteral("Kein Etikett für Prüfling %1: %2.").arg(d.id).arg(d.reason)
+                                     : QStringLiteral("Kein Etikett für Prüfling %1 (%2): %3.").arg(d.id).arg(d.device, d.reason))
+              << Qt::endl;
+}
+
+bool customerExists(TfrmDM &dm, int customer)
+{
+    TQuery query(&dm.Database);
+    query.setSql(QStringLiteral("SELECT COUNT(*) FROM KUNDEN WHERE ID = :ID"));
+    query.paramByName(QStringLiteral("ID")).setAsInteger(customer);
+    query.execQuery();
+    return query.asInteger(0) > 0;
 }
 
 int writeLabels(const Request &r, TCollectedMessages &messages)
@@ -111,13 +134,16 @@ int writeLabels(const Request &r, TCollectedMessages &messages)
     TfrmDM dm;
     if (const int failed = connect(dm, r.database, messages); failed != Ok)
         return failed;
+    if (r.devices.isEmpty() && !customerExists(dm, r.customer))
+        return refuse(QStringLiteral("Kunde %1 ist nicht angelegt.").arg(r.customer));
     TLabelData data(dm);
-    if (r.devices.isEmpty())
+    if (!r.devices.isEmpty())
+        data.openForDevices(r.devices);
+    else if (r.day.isValid())
         data.openForDay(r.customer, r.day);
     else
-        data.openForDevices(r.devices);
-    for (int id : withoutLabel(r.devices, data.records()))
-        err() << QStringLiteral("Kein Etikett für Prüfling %1: unbekannt oder noch nie geprüft.").arg(id) << Qt::endl;
+        data.openForCustomer(r.customer);
+    tellUnlabelled(r, data);
     if (data.records().isEmpty())
         return refuse(QStringLiteral("Für diese Auswahl gibt es kein Etikett; es wurde keine Datei geschrieben."));
     TReportProject project;

@@ -33,6 +33,12 @@ void declareNextInspectionField(TDataSet &d)
     next->displayFormat = QStringLiteral("dd.mm.yyyy");
     next->readOnly = true;
 }
+// A label's code and a scanner know no minus: a device number is a whole
+// number from 0 on.
+void refuseNegativeNumber(const TDataSet &devices)
+{
+    refuseNegative(*devices.fieldByName(QStringLiteral("NUMMER")), QStringLiteral("Eine Prüflingsnummer kann nicht negativ sein."));
+}
 } // namespace
 
 void TfrmDM::declareDevices()
@@ -53,7 +59,7 @@ void TfrmDM::declareDevices()
 
     field(d, QStringLiteral("ID"), TFieldType::Integer, 0, {}, 0, false);
     field(d, QStringLiteral("BEZEICHNUNG"), TFieldType::String, 50, QStringLiteral("Bezeichnung"), 24, true);
-    field(d, QStringLiteral("NUMMER"), TFieldType::Decimal, 0, QStringLiteral("Nummer"), 9, true);
+    TField *nummer = field(d, QStringLiteral("NUMMER"), TFieldType::Decimal, 0, QStringLiteral("Nummer"), 9, true);
     field(d, QStringLiteral("SCHUTZKLASSE"), TFieldType::String, 10, QStringLiteral("Schutzklasse"), 15, true);
     field(d, QStringLiteral("ORT"), TFieldType::String, 50, QStringLiteral("Ort"), 29, true);
     field(d, QStringLiteral("PRUEFINTERVAL"), TFieldType::Integer, 0, QStringLiteral("Intervall"), 9, true);
@@ -84,6 +90,10 @@ void TfrmDM::declareDevices()
             FMainView->dueDatesChanged();
     };
     d.afterScroll = [this](TDataSet &) { dsetPrueflingeAfterScroll(); };
+    nummer->onChange = [this](TField &) {
+        if (dsetPrueflinge.editing())
+            refuseNegativeNumber(dsetPrueflinge);
+    };
     laenge->onChange = [this](TField &) { dsetPrueflingeLAENGEChange(); };
     grenzwert->onChange = [this](TField &) { dsetPrueflingeGRENZWERT0Change(); };
     dsrcPrueflinge.onStateChange = [this](TDataSource &) { dsrcPrueflingeStateChange(); };
@@ -167,6 +177,7 @@ void TfrmDM::dsetPrueflingeGRENZWERT0Change()
 
 void TfrmDM::dsetPrueflingeBeforePost()
 {
+    refuseNegativeNumber(dsetPrueflinge);
     const int id = static_cast<int>(dsetPrueflinge.fieldByName(QStringLiteral("ID"))->asInteger());
     const int kundeId = static_cast<int>(dsetPrueflinge.fieldByName(QStringLiteral("KUNDEN_ID"))->asInteger());
     const QString nummer = dsetPrueflinge.fieldByName(QStringLiteral("NUMMER"))->asString();

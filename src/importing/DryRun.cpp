@@ -80,9 +80,11 @@ private:
         }
         const auto number = parseDeviceNumber(numberText);
         if (!number) {
-            fault(RowState::UnknownDevice, numberText.isEmpty()
-                                               ? QStringLiteral("Die Prüflingsnummer fehlt.")
-                                               : QStringLiteral("Prüflingsnummer „%1“ ist keine ganze Zahl.").arg(numberText));
+            const bool negative = numberText.trimmed().startsWith(u'-');
+            fault(RowState::UnknownDevice,
+                  numberText.isEmpty() ? QStringLiteral("Die Prüflingsnummer fehlt.")
+                  : negative ? QStringLiteral("Prüflingsnummer „%1“ ist negativ; Prüflingsnummern beginnen bei 0.").arg(numberText)
+                             : QStringLiteral("Prüflingsnummer „%1“ ist keine ganze Zahl.").arg(numberText));
             return;
         }
         R.deviceNumber = *number;

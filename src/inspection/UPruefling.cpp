@@ -2,6 +2,7 @@
 #include "EditingWindow.h"
 #include "ui_UPruefling.h"
 #include <QIcon>
+#include <QRegularExpressionValidator>
 
 TfrmPruefling *frmPruefling = nullptr;
 
@@ -31,6 +32,10 @@ TfrmPruefling::TfrmPruefling(QWidget *parent) : TEditingWindow(parent, frmDM->ds
         b.control->setDataSource(b.source);
         b.control->setDataField(QString::fromLatin1(b.field));
     }
+    // A device number has no sign: the box does not take a minus, so that
+    // no label carries one (the rule refuses one that comes another way).
+    m_ui->editNummer->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^-\u2212]*")), m_ui->editNummer));
     for (const char *months : {"3", "6", "12", "24", "36", "48"})
         m_ui->cbPruefinterval->addItem(QString::fromLatin1(months));
     m_ui->cbPruefinterval->showValue();

@@ -39,6 +39,10 @@ TLabelStock rollStock(QSizeF label)
     stock.roll = true;
     stock.sheet.paper = label;
     stock.sheet.label = label;
+    // A label printer feeds each label as its own page and prints close to
+    // its edge, less the way the cut may wander.
+    stock.sheet.paperMargin = 1.5;
+    stock.sheet.labelMargin = 0;
     return stock;
 }
 
@@ -71,12 +75,14 @@ std::optional<TLabelStock> labelStockByKey(const QString &key)
     for (const TLabelStock &stock : labelStockPresets())
         if (stock.key.compare(key, Qt::CaseInsensitive) == 0)
             return stock;
-    static const QRegularExpression roll(QStringLiteral("^rolle-(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)$"),
+    // Measures with a decimal point or, as a German user writes them, comma.
+    static const QRegularExpression roll(QStringLiteral("^rolle-(\\d+(?:[.,]\\d+)?)x(\\d+(?:[.,]\\d+)?)$"),
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = roll.match(key);
     if (!m.hasMatch())
         return std::nullopt;
-    const TLabelStock stock = rollStock(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+    const auto mm = [&m](int n) { return m.captured(n).replace(u',', u'.').toDouble(); };
+    const TLabelStock stock = rollStock(QSizeF(mm(1), mm(2)));
     if (!stock.sheet.fault().isEmpty())
         return std::nullopt;
     return stock;

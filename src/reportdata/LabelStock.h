@@ -12,11 +12,13 @@ struct TLabelStock {
     bool roll = false;
     TLabelSheet sheet; // a roll: paper of one label, one row, one column
 };
+// A sheet keeps the margins TLabelSheet starts with: 4 mm at the paper's
+// edge, 1.5 mm at each label's. A roll keeps 1.5 mm at its label's edge.
 
 // The common sizes, sheets first.
 const QList<TLabelStock> &labelStockPresets();
 // A preset by its key, or a roll of any size as "rolle-BxH" in millimetres
-// ("rolle-100x50", "rolle-62.5x30"); none for an unknown key.
+// ("rolle-100x50", "rolle-62.5x30", "rolle-62,5x30"); none for an unknown key.
 std::optional<TLabelStock> labelStockByKey(const QString &key);
 // A roll of labels of a size.
 TLabelStock rollStock(QSizeF label);

@@ -96,11 +96,14 @@ QString itemText(const TReportItem &item, const TBandContext &c)
     return fixedText(item, c);
 }
 
-bool itemBold(const TReportItem &item, const TBandContext &c)
+bool holds(const std::optional<TReportItem::Condition> &when, const TBandContext &c)
 {
-    const auto &when = item.boldWhen;
-    return item.bold || (when && fieldText(when->connection, when->field, c) == when->equals);
+    return when && fieldText(when->connection, when->field, c) == when->equals;
 }
+
+bool itemBold(const TReportItem &item, const TBandContext &c) { return item.bold || holds(item.boldWhen, c); }
+
+bool itemShown(const TReportItem &item, const TBandContext &c) { return !item.shownWhen || holds(item.shownWhen, c); }
 
 QImage itemImage(const TReportItem &item, const TBandContext &c)
 {
@@ -142,7 +145,11 @@ TLaidBand layoutBand(const TReportBand &band, const TBandContext &context)
 {
     QList<Placed> placed;
     placed.reserve(band.items.size());
+    const double padX = kPadX * band.paddingScale;
+    const double padY = kPadY * band.paddingScale;
     for (const TReportItem &item : band.items) {
+        if (!itemShown(item, context))
+            continue;
         Placed p{&item, QRectF(item.rect.topLeft() * kUnit, item.rect.size() * kUnit), {}, {}, itemBold(item, context), {}, {}};
         if (item.image) {
             p.image = itemImage(item, context);
@@ -151,8 +158,8 @@ TLaidBand layoutBand(const TReportBand &band, const TBandContext &context)
             p.qrCode = encodeQrCode(p.fullText);
         } else if (!item.field.isEmpty() || !item.text.isEmpty() || !item.aggregate.isEmpty()) {
             p.fullText = itemText(item, context);
-            const TTextStyle style{item.size, p.bold, item.alignment, item.elide};
-            p.text = layoutText(p.fullText, style, p.rect.width() - 2 * kPadX);
+            const TTextStyle style{item.size, p.bold, item.alignment, item.elide, item.shrink};
+            p.text = layoutText(p.fullText, style, p.rect.width() - 2 * padX);
         }
         placed.append(std::move(p));
     }
@@ -160,7 +167,7 @@ TLaidBand layoutBand(const TReportBand &band, const TBandContext &context)
     // row's tallest.
     QList<double> grownHeight(placed.size());
     for (qsizetype i = 0; i < placed.size(); ++i)
-        grownHeight[i] = std::max(placed[i].rect.height(), placed[i].text.height + 2 * kPadY);
+        grownHeight[i] = std::max(placed[i].rect.height(), placed[i].text.height + 2 * padY);
     for (qsizetype i = 0; i < placed.size(); ++i)
         for (qsizetype j = 0; j < placed.size(); ++j)
             if (placed[j].rect.top() == placed[i].rect.top() && placed[j].rect.height() == placed[i].rect.height())
@@ -217,19 +224,19 @@ TLaidBand layoutBand(const TReportBand &band, const TBandContext &context)
         const int box = static_cast<int>(laid.textBoxes.size());
         laid.textBoxes.append(p.rect);
         laid.textOfBox.append(p.fullText);
-        const QFont *font = &reportFont(p.item->size, p.bold);
+        const QFont *font = &reportFont(p.text.points, p.bold);
         // A text shorter than its box stands as the box's alignment says
         // within the box's height in the layout, so that it stays level with
         // its neighbours when the row grows; a grown box fills from the top.
-        double top = p.rect.top() + kPadY;
-        const double spare = std::max(0.0, p.item->rect.height() * kUnit - 2 * kPadY - p.text.height);
+        double top = p.rect.top() + padY;
+        const double spare = std::max(0.0, p.item->rect.height() * kUnit - 2 * padY - p.text.height);
         if (p.item->alignment & Qt::AlignVCenter)
             top += spare / 2;
         else if (p.item->alignment & Qt::AlignBottom)
             top += spare;
         for (const TTextLine &line : p.text.lines)
             {
-            const QRectF rect = line.rect.translated(p.rect.left() + kPadX, top);
+            const QRectF rect = line.rect.translated(p.rect.left() + padX, top);
             laid.pieces.append({TPiece::Kind::Text, rect, line.text, rect.top() + p.text.ascent, box, font, {}, {}});
         }
     }

@@ -39,6 +39,15 @@ Qt::Alignment alignment(const QString &text)
     return Qt::AlignLeft | vertical;
 }
 
+// {"field": "connection.FIELD", "equals": "text"}; none for an empty object.
+std::optional<TReportItem::Condition> condition(const QJsonObject &o)
+{
+    if (o.isEmpty())
+        return std::nullopt;
+    const QString qualified = o.value("field").toString();
+    return TReportItem::Condition{qualified.section(u'.', 0, 0), qualified.section(u'.', 1), o.value("equals").toString()};
+}
+
 TReportItem item(const QJsonObject &o)
 {
     TReportItem i;
@@ -59,11 +68,9 @@ TReportItem item(const QJsonObject &o)
     i.equals = o.value("equals").toString();
     if (o.contains("empty"))
         i.empty = o.value("empty").toString();
-    if (const QJsonObject when = o.value("boldWhen").toObject(); !when.isEmpty()) {
-        const QString qualified = when.value("field").toString();
-        i.boldWhen = TReportItem::Condition{qualified.section(u'.', 0, 0), qualified.section(u'.', 1),
-                                            when.value("equals").toString()};
-    }
+    i.shrink = o.value("fit").toBool();
+    i.boldWhen = condition(o.value("boldWhen").toObject());
+    i.shownWhen = condition(o.value("when").toObject());
     return i;
 }
 

@@ -24,6 +24,7 @@ struct TReportItem {
     bool shade = false;  // a light grey background (column titles)
     bool rule = false;   // a line along the top edge (signature lines)
     bool elide = false;  // one line, cut with "…" where the box ends
+    bool shrink = false; // "fit": one line, in a smaller size when too wide; never cut
     bool image = false;  // the field holds an image file's bytes
     // "qr": true draws the QR code of the box's text (a field's value or a
     // fixed text with braces) as vector squares, quiet zone included, in the
@@ -44,6 +45,9 @@ struct TReportItem {
         QString equals;
     };
     std::optional<Condition> boldWhen;
+    // "when": the same form; the box is there only while the field shows the
+    // text (a label of a failed device shows other boxes than a passed one).
+    std::optional<Condition> shownWhen;
 };
 
 struct TReportBand {
@@ -53,6 +57,7 @@ struct TReportBand {
     enum class Kind { Title, PageHeader, Detail, PageFooter, Summary, GroupHeader, GroupFooter };
     Kind kind = Kind::Detail;
     double height = 0.0;    // millimetres
+    double paddingScale = 1.0; // a band scaled as a whole keeps text to frame in proportion
     QString connection;     // the detail band's records
     bool newPagePerRecord = false;
     QString groupBy; // group header: the detail connection's field that groups

@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QTextLayout>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -80,13 +82,31 @@ const QFont &reportFont(double points, bool bold) { return fontEntry(points, bol
 
 namespace {
 
+// The largest size, at most the style's, at which a one-line text fits the
+// width; half the style's size when none does. Sizes step by whole page
+// units, as the fonts do, so that few fonts are made.
+double fittingPoints(const QString &text, const TTextStyle &style, double width)
+{
+    constexpr double kPointsPerUnit = 72.0 / 25.4 / TPageStream::UnitsPerMm;
+    const double needed = fontEntry(style.points, style.bold).width(text);
+    if (needed <= width || width <= 0 || text.contains(u'\n'))
+        return style.points;
+    const double smallest = std::ceil(style.points / kPointsPerUnit / 2);
+    double units = std::max(smallest, std::floor(style.points / kPointsPerUnit * width / needed));
+    while (units > smallest && fontEntry(units * kPointsPerUnit, style.bold).width(text) > width)
+        --units;
+    return units * kPointsPerUnit;
+}
+
 TLaidText laidOut(const QString &text, const TTextStyle &style, double width)
 {
-    const FontEntry &entry = fontEntry(style.points, style.bold);
+    const double points = style.shrink ? fittingPoints(text, style, width) : style.points;
+    const FontEntry &entry = fontEntry(points, style.bold);
     const QFontMetricsF &fm = entry.metrics;
     const double lineHeight = fm.height();
     TLaidText laid;
     laid.ascent = fm.ascent();
+    laid.points = points;
     if (text.isEmpty())
         return laid;
     auto addLine = [&](const QString &line, double lineWidth) {
@@ -137,12 +157,13 @@ struct LayoutKey {
     int alignment;
     bool bold;
     bool elide;
+    bool shrink;
     bool operator==(const LayoutKey &) const = default;
 };
 
 size_t qHash(const LayoutKey &k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.text, k.points, k.width, k.alignment, k.bold, k.elide);
+    return qHashMulti(seed, k.text, k.points, k.width, k.alignment, k.bold, k.elide, k.shrink);
 }
 
 constexpr qsizetype kMaxCachedLayouts = 20000;
@@ -152,7 +173,7 @@ constexpr qsizetype kMaxCachedLayouts = 20000;
 TLaidText layoutText(const QString &text, const TTextStyle &style, double width)
 {
     static QHash<LayoutKey, TLaidText> cache;
-    const LayoutKey key{text, style.points, width, static_cast<int>(style.alignment), style.bold, style.elide};
+    const LayoutKey key{text, style.points, width, static_cast<int>(style.alignment), style.bold, style.elide, style.shrink};
     if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
     if (cache.size() >= kMaxCachedLayouts)

@@ -17,6 +17,7 @@ struct TLaidText {
     QList<TTextLine> lines;
     double height = 0;
     double ascent = 0; // top of a line to its baseline
+    double points = 0; // the size the lines were laid out in
 };
 
 struct TTextStyle {
@@ -24,6 +25,9 @@ struct TTextStyle {
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool elide = false; // one line, cut with "…" to the width
+    // One line in a smaller size when the text is too wide, down to half
+    // the size; wrapped only below that. For texts that must never be cut.
+    bool shrink = false;
 };
 
 // The report font at a size in points, in page units (1/10 mm): plain

@@ -18,6 +18,22 @@ namespace {
 constexpr int kOwnSheet = 1;
 constexpr int kOwnRoll = 2;
 
+// "Ohne Etikett: Nr. 7 Leiter (noch nie geprüft), …"; a long list names
+// the first ones and counts the rest.
+QString unlabelledText(const QList<TLabelData::Unlabelled> &devices)
+{
+    constexpr qsizetype kNamed = 10;
+    if (devices.isEmpty())
+        return QString();
+    QStringList names;
+    for (const TLabelData::Unlabelled &d : devices.mid(0, kNamed))
+        names << QStringLiteral("%1 (%2)").arg(d.device.isEmpty() ? QStringLiteral("Prüfling %1").arg(d.id) : d.device, d.reason);
+    QString text = QStringLiteral("Ohne Etikett: ") + names.join(QStringLiteral(", "));
+    if (devices.size() > kNamed)
+        text += QStringLiteral(" und %1 weitere").arg(devices.size() - kNamed);
+    return text;
+}
+
 } // namespace
 
 TfrmEtiketten::TfrmEtiketten(const TLabelChoice &choice, QWidget *parent)
@@ -185,23 +201,30 @@ void TfrmEtiketten::updateLabels()
     m_ui->sbPosition->setMaximum(std::max(1, sheet.perPage()));
     sheet.first = stock.roll ? 1 : m_ui->sbPosition->value();
     m_stream.clear();
-    QString note;
+    QString note, unlabelled;
     if (!m_projectError.isEmpty()) {
         note = m_projectError;
     } else if (const QString fault = sheet.fault(); !fault.isEmpty()) {
         note = fault;
     } else {
-        frmDM->Settings()->setLabelStock(labelStockSetting(stock));
         openRecords();
+        unlabelled = unlabelledText(m_data.withoutLabel());
         const int labels = m_data.records().recordCount();
-        if (labels == 0) {
-            note = QStringLiteral("Keiner der gewählten Prüflinge ist geprüft: Es gibt kein Etikett zu drucken.");
-        } else {
-            labeljob::write(m_project, m_data, sheet, *frmDM, m_stream);
-            note = labeljob::countText(labels, m_stream.pages.size());
+        try {
+            if (labels > 0)
+                labeljob::write(m_project, m_data, sheet, *frmDM, m_stream);
+            note = labels > 0 ? labeljob::countText(labels, m_stream.pages.size())
+                              : QStringLiteral("Keiner der gewählten Prüflinge ist geprüft: Es gibt kein Etikett zu drucken.");
+            frmDM->Settings()->setLabelStock(labelStockSetting(stock));
+        } catch (const EDatabaseError &e) {
+            // A label too small for its code: said here, nothing previewed,
+            // and not remembered for the next time.
+            m_stream.clear();
+            note = e.message();
         }
     }
     m_ui->lblAnzahl->setText(note);
+    m_ui->lblOhneEtikett->setText(unlabelled);
     if (m_stream.pages.isEmpty())
         m_preview->clear();
     else

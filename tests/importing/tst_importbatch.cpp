@@ -161,6 +161,7 @@ private slots:
         QTest::newRow("unknown customer") << with(0, "Niemand GmbH") << RowState::UnknownCustomer << "„Niemand GmbH“ ist nicht angelegt";
         QTest::newRow("unknown device") << with(1, "4711") << RowState::UnknownDevice << "keinen Prüfling Nr. 4711";
         QTest::newRow("number with letters") << with(1, "A-12") << RowState::UnknownDevice << "keine ganze Zahl";
+        QTest::newRow("negative number") << with(1, "-5") << RowState::UnknownDevice << "„-5“ ist negativ";
         QTest::newRow("date missing") << with(2, "") << RowState::DateMissing << "Datum fehlt";
         QTest::newRow("date in future") << with(2, "24.12.2025") << RowState::DateInFuture << "Zukunft";
         QTest::newRow("date unreadable") << with(2, "2025-11-03") << RowState::Invalid << "passt nicht zum Format";

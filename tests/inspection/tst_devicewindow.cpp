@@ -117,6 +117,32 @@ private slots:
         QCOMPARE(r.device(qPrintable(column))->displayText(), before);
     }
 
+    // A label's code carries the number: the box takes no minus, and a
+    // negative number that comes another way is refused with its reason.
+    void deviceNumberHasNoSign()
+    {
+        Running r;
+        r.click(frmMain, "DBNavButton2"); // edit Drucker
+        auto *edit = r.field<QLineEdit>("editNummer");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "-412");
+        QCOMPARE(edit->text(), QStringLiteral("412"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(r.device("NUMMER")->asString(), QStringLiteral("412"));
+        QVERIFY(r.dialogs.messages().isEmpty());
+        try {
+            r.device("NUMMER")->setAsString(QStringLiteral("-5"));
+            QFAIL("a negative number was taken");
+        } catch (const EAbort &) {
+        }
+        QCOMPARE(r.dialogs.messages(), QStringList{"Eine Prüflingsnummer kann nicht negativ sein."});
+        QCOMPARE(r.device("NUMMER")->asString(), QStringLiteral("412"));
+        r.click(frmPruefling, "btnSave");
+        QCOMPARE(frmDM->dsetPrueflinge.state(), TDataSetState::Browse);
+        QCOMPARE(r.scalar("SELECT NUMMER FROM PRUEFLINGE WHERE BEZEICHNUNG = 'Drucker'"), qint64(412));
+    }
+
     void nameListOffersAllCustomers()
     {
         Running r;

@@ -3,6 +3,7 @@
 // from the engine's own pages and from the PDF file; and the label window,
 // which remembers the stock in the settings.
 #include "AppTestMain.h"
+#include "DbError.h"
 #include "LabelData.h"
 #include "LabelDayData.h"
 #include "LabelJob.h"
@@ -76,6 +77,94 @@ void checkEveryLabel(const TPageStream &stream, const QList<QImage> &pictures, c
     }
 }
 
+// A second customer: a device with the longest number a device may have,
+// inspected, one never inspected, and one inspected with a negative number
+// stored before numbers had no sign.
+constexpr int kWorkshop = 301;
+constexpr int kLongNumberDevice = 3901;
+constexpr int kUninspectedDevice = 3902;
+constexpr int kNegativeDevice = 3903;
+const QString kLongNumber = QStringLiteral("123456789012345678");
+
+QStringList workshopChanges()
+{
+    return {QStringLiteral("INSERT INTO KUNDEN (ID, NAME) VALUES (301, 'Werkstatt Nord')"),
+            QStringLiteral("INSERT INTO PRUEFLINGE (ID, BEZEICHNUNG, NUMMER, SCHUTZKLASSE, PRUEFINTERVAL, KUNDEN_ID) "
+                           "VALUES (3901, 'Standbohrmaschine', %1, 'I', 12, 301)")
+                .arg(kLongNumber),
+            QStringLiteral("INSERT INTO PRUEFLINGE (ID, BEZEICHNUNG, NUMMER, SCHUTZKLASSE, PRUEFINTERVAL, KUNDEN_ID) "
+                           "VALUES (3902, 'Leiter', 7, 'II', 12, 301)"),
+            QStringLiteral("INSERT INTO PRUEFLINGE (ID, BEZEICHNUNG, NUMMER, SCHUTZKLASSE, PRUEFINTERVAL, KUNDEN_ID) "
+                           "VALUES (3903, 'Bohrhammer', -5, 'I', 12, 301)"),
+            QStringLiteral("INSERT INTO PRUEFUNGEN (ID, PRUEFDATUM, NEXT_PRUEFDATUM, PRUEFER_ID, PRUEFGERAETE_ID, PRUEFLINGE_ID, "
+                           "SICHTPRUEFUNG_BESTANDEN, FUNKTIONSPRUEFUNG_BESTANDEN) "
+                           "VALUES (39010, '2026-11-30 08:00', '2027-11-30', 11, 12, 3901, 1, 1)"),
+            QStringLiteral("INSERT INTO PRUEFUNGEN (ID, PRUEFDATUM, NEXT_PRUEFDATUM, PRUEFER_ID, PRUEFGERAETE_ID, PRUEFLINGE_ID, "
+                           "SICHTPRUEFUNG_BESTANDEN, FUNKTIONSPRUEFUNG_BESTANDEN) "
+                           "VALUES (39030, '2026-11-30 08:30', '2027-11-30', 11, 12, 3903, 1, 1)")};
+}
+
+// Every stock a user can choose by key, and a sheet of the user's own.
+void addStockRows()
+{
+    QTest::addColumn<QString>("stock");
+    for (const TLabelStock &stock : labelStockPresets())
+        QTest::newRow(qPrintable(stock.key)) << stock.key;
+    TLabelSheet own;
+    own.label = QSizeF(100, 50);
+    own.columns = 2;
+    own.rows = 5;
+    own.top = 20;
+    own.left = 4;
+    own.gapX = 2;
+    own.gapY = 2;
+    QTest::newRow("own sheet 2×5") << labelStockSetting(ownSheetStock(own));
+    QTest::newRow("roll 40×20") << "rolle-40x20";
+}
+
+// A word of a PDF's text and its box in millimetres, as pdftotext -bbox
+// reads them.
+struct PdfWord {
+    int page = 0; // 0-based
+    QString text;
+    QRectF mm;
+};
+
+QList<PdfWord> pdfWords(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression tag(QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                                                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    constexpr double kMmPerPoint = 25.4 / 72;
+    QList<PdfWord> words;
+    int page = -1;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words << PdfWord{page, m.captured(5), QRectF(from * kMmPerPoint, to * kMmPerPoint)};
+    }
+    return words;
+}
+
+bool inside(const QRectF &outer, const QRectF &inner)
+{
+    constexpr double kRounding = 0.05; // mm
+    return outer.adjusted(-kRounding, -kRounding, kRounding, kRounding).contains(inner);
+}
+
+QString described(const QRectF &mm)
+{
+    return QStringLiteral("%1,%2 – %3,%4 mm").arg(mm.left(), 0, 'f', 2).arg(mm.top(), 0, 'f', 2).arg(mm.right(), 0, 'f', 2).arg(mm.bottom(), 0, 'f', 2);
+}
+
 // The label window's choice: the day's first device as the current one.
 TLabelChoice currentDeviceOfTheDay()
 {
@@ -103,7 +192,8 @@ private slots:
     void initTestCase()
     {
         prepareTestEnvironment();
-        m_program = std::make_unique<TRunningProgram>(labelday::changes(), QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        m_program =
+            std::make_unique<TRunningProgram>(labelday::changes() + workshopChanges(), QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
     }
     void cleanupTestCase() { m_program.reset(); }
 
@@ -148,6 +238,198 @@ private slots:
         // scripts/readme-pictures.sh shows a partly used sheet in the README.
         if (const QString pictures = qEnvironmentVariable("VELMORA_PICTURES"); !pictures.isEmpty() && stock == u"a4-3x8")
             renderPdf(stream, pictures + QStringLiteral("/etiketten.pdf"));
+    }
+
+    // 18 digits are allowed: the number is set smaller on a small label,
+    // never cut.
+    void longNumbersAreNeverCut_data() { addStockRows(); }
+    void longNumbersAreNeverCut()
+    {
+        QFETCH(QString, stock);
+        TLabelData data(*frmDM);
+        data.openForDevices({kLongNumberDevice});
+        TPageStream stream;
+        labeljob::write(project(), data, labelStockFromSetting(stock).value().sheet, *frmDM, stream);
+        QVERIFY2(stream.texts.contains(QStringLiteral("Gerät Nr. ") + kLongNumber), qPrintable(stream.texts.join(u'|')));
+        QVERIFY2(layoutFaults(stream).isEmpty(), qPrintable(layoutFaults(stream).join(u'\n')));
+        const QString pdf = m_program->home.dir.filePath(QStringLiteral("Prüf ordner/lang.pdf"));
+        renderPdf(stream, pdf);
+        QStringList words;
+        for (const PdfWord &w : pdfWords(pdf))
+            words << w.text;
+        QVERIFY2(words.contains(kLongNumber), qPrintable(words.join(u' ')));
+    }
+
+    // Office printers do not print the outer millimetres of a sheet, and a
+    // label's cut wanders: every word of the PDF stands inside the paper's
+    // margin and inside its own label's margin. The labels run over two
+    // sheets, so that the first and the last rows and columns are printed.
+    void textStaysInsideTheMargins_data() { addStockRows(); }
+    void textStaysInsideTheMargins()
+    {
+        QFETCH(QString, stock);
+        TLabelSheet sheet = labelStockFromSetting(stock).value().sheet;
+        sheet.first = std::max(1, sheet.perPage() - 10);
+        TLabelData data(*frmDM);
+        QList<int> devices{kLongNumberDevice};
+        for (int i = 0; i < labelday::kDevices; ++i)
+            devices << labelday::deviceId(i);
+        data.openForDevices(devices);
+        TPageStream stream;
+        labeljob::write(project(), data, sheet, *frmDM, stream);
+        const QString pdf = m_program->home.dir.filePath(QStringLiteral("Prüf ordner/ränder.pdf"));
+        renderPdf(stream, pdf);
+        const QList<PdfWord> words = pdfWords(pdf);
+        QVERIFY(words.size() > labelday::kDevices * 10);
+        const QRectF paper = QRectF(QPointF(0, 0), sheet.paper)
+                                 .adjusted(sheet.paperMargin, sheet.paperMargin, -sheet.paperMargin, -sheet.paperMargin);
+        for (const PdfWord &w : words) {
+            const QString where = QStringLiteral("„%1“ on page %2 at %3").arg(w.text).arg(w.page + 1).arg(described(w.mm));
+            QVERIFY2(inside(paper, w.mm), qPrintable(where + QStringLiteral(" is outside the printable ") + described(paper)));
+            QRectF label;
+            for (int position = 0; position < sheet.perPage(); ++position)
+                if (sheet.cellAt(position).contains(w.mm.center()))
+                    label = sheet.cellAt(position);
+            const QRectF kept = label.adjusted(sheet.labelMargin, sheet.labelMargin, -sheet.labelMargin, -sheet.labelMargin);
+            QVERIFY2(inside(kept, w.mm), qPrintable(where + QStringLiteral(" is outside its label's ") + described(kept)));
+        }
+    }
+
+    // A small roll keeps every line of the label; one so small that its
+    // code cannot be scanned is refused with its size.
+    void smallRolls_data()
+    {
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("30×15 mm") << "rolle-30x15" << QString();
+        QTest::newRow("25×12,5 mm") << "rolle-25x12,5" << "Etiketten von 25 × 12,5 mm sind zu klein für den QR-Code";
+        QTest::newRow("20×10 mm") << "rolle-20x10" << "Etiketten von 20 × 10 mm sind zu klein für den QR-Code";
+    }
+    void smallRolls()
+    {
+        QFETCH(QString, stock);
+        QFETCH(QString, refusal);
+        const TLabelSheet sheet = labelStockByKey(stock).value().sheet;
+        TLabelData data(*frmDM);
+        data.openForDevices({labelday::deviceId(0), labelday::deviceId(labelday::kFailed)});
+        TPageStream stream;
+        try {
+            labeljob::write(project(), data, sheet, *frmDM, stream);
+            QVERIFY2(refusal.isEmpty(), "a code too fine to scan was printed");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(!refusal.isEmpty() && e.message().startsWith(refusal), qPrintable(e.message()));
+            return;
+        }
+        QCOMPARE(textsIn(stream, 1, sheet.cellOf(0)), labelday::labelTexts(0));
+        QCOMPARE(textsIn(stream, 2, sheet.cellOf(1)), labelday::labelTexts(labelday::kFailed));
+        QVERIFY2(layoutFaults(stream).isEmpty(), qPrintable(layoutFaults(stream).join(u'\n')));
+        QCOMPARE(decodeQrCodes(rasterisedPage(stream, 1, 600)).value(0).text, labelday::payload(0));
+    }
+
+    void rollKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QSizeF>("label");
+        QTest::newRow("whole millimetres") << "rolle-100x50" << QSizeF(100, 50);
+        QTest::newRow("decimal point") << "rolle-62.5x29" << QSizeF(62.5, 29);
+        QTest::newRow("decimal comma") << "rolle-62,5x29" << QSizeF(62.5, 29);
+        QTest::newRow("upper case") << "ROLLE-40X20,25" << QSizeF(40, 20.25);
+    }
+    void rollKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QSizeF, label);
+        const std::optional<TLabelStock> stock = labelStockByKey(key);
+        QVERIFY(stock.has_value());
+        QVERIFY(stock->roll);
+        QCOMPARE(stock->sheet.label, label);
+        QCOMPARE(labelStockByKey(stock->key)->sheet.label, label); // the key it is remembered by
+    }
+
+    // Ctrl+A on a big customer: more keys than the engine takes in one list,
+    // and a statement longer than it takes, with keys of eight digits.
+    void manyDevicesAtOnce()
+    {
+        QList<int> devices;
+        for (int id = 10000000; id < 10012000; ++id)
+            devices << id;
+        devices << labelday::deviceId(1) << labelday::deviceId(0);
+        TLabelData data(*frmDM);
+        data.openForDevices(devices);
+        QCOMPARE(data.records().recordCount(), 2);
+        QCOMPARE(data.withoutLabel().size(), 12000);
+    }
+
+    // A device asked for twice gets one label; one never inspected, one
+    // whose number a scanner would refuse, and an unknown key are named,
+    // in the order asked.
+    void devicesWithoutLabelAreNamed()
+    {
+        auto said = [](TLabelData &data) {
+            QStringList texts;
+            for (const TLabelData::Unlabelled &u : data.withoutLabel())
+                texts << QStringLiteral("%1 %2: %3").arg(u.id).arg(u.device, u.reason);
+            return texts;
+        };
+        TLabelData data(*frmDM);
+        data.openForDevices({kLongNumberDevice, kUninspectedDevice, 999999, kNegativeDevice, kLongNumberDevice, kUninspectedDevice});
+        QCOMPARE(data.records().recordCount(), 1);
+        QCOMPARE(said(data), QStringList({"3902 Nr. 7 Leiter: noch nie geprüft", "999999 : unbekannt",
+                                          "3903 Nr. -5 Bohrhammer: negative Nummer"}));
+        data.openForCustomer(kWorkshop);
+        QCOMPARE(data.records().recordCount(), 1);
+        QCOMPARE(said(data), QStringList({"3903 Nr. -5 Bohrhammer: negative Nummer", "3902 Nr. 7 Leiter: noch nie geprüft"}));
+        data.openForDay(kWorkshop, QDate(2026, 11, 30));
+        QCOMPARE(data.records().recordCount(), 1);
+        QCOMPARE(said(data), QStringList({"3903 Nr. -5 Bohrhammer: negative Nummer"}));
+    }
+
+    void windowNamesDevicesWithoutLabel()
+    {
+        TLabelChoice choice;
+        choice.currentDevice = kLongNumberDevice;
+        choice.selectedDevices = {kLongNumberDevice, kUninspectedDevice};
+        choice.customerId = kWorkshop;
+        TfrmEtiketten window(choice);
+        QCOMPARE(TRunningProgram::find<QLabel>(&window, "lblAnzahl")->text(), QStringLiteral("1 Etikett auf 1 Seite"));
+        QCOMPARE(TRunningProgram::find<QLabel>(&window, "lblOhneEtikett")->text(),
+                 QStringLiteral("Ohne Etikett: Nr. 7 Leiter (noch nie geprüft)"));
+        TRunningProgram::find<QRadioButton>(&window, "rbAktuell")->setChecked(true);
+        QCOMPARE(TRunningProgram::find<QLabel>(&window, "lblOhneEtikett")->text(), QString());
+    }
+
+    // Ctrl+A on a customer with thousands of devices: every label that
+    // exists is made, and the rest are counted, not listed endlessly.
+    void windowTakesThousandsOfDevices()
+    {
+        TLabelChoice choice;
+        for (int id = 10000000; id < 10003000; ++id)
+            choice.selectedDevices << id;
+        choice.selectedDevices << labelday::deviceId(0) << labelday::deviceId(1);
+        choice.customerId = labelday::kCustomer;
+        TfrmEtiketten window(choice);
+        QCOMPARE(TRunningProgram::find<QLabel>(&window, "lblAnzahl")->text(), QStringLiteral("2 Etiketten auf 1 Seite"));
+        const QString unlabelled = TRunningProgram::find<QLabel>(&window, "lblOhneEtikett")->text();
+        QVERIFY2(unlabelled.startsWith(QStringLiteral("Ohne Etikett: Prüfling 10000000 (unbekannt), Prüfling 10000001 (unbekannt)")) &&
+                     unlabelled.endsWith(QStringLiteral(" und 2990 weitere")),
+                 qPrintable(unlabelled));
+    }
+
+    // A roll too small for a readable code is said in the window, not
+    // previewed.
+    void windowRefusesAFineCode()
+    {
+        m_program->dialogs.clear();
+        TfrmEtiketten window(currentDeviceOfTheDay());
+        auto *stocks = TRunningProgram::find<QComboBox>(&window, "cbMaterial");
+        stocks->setCurrentIndex(stocks->findText(QStringLiteral("Eigene Rolle")));
+        TRunningProgram::find<QDoubleSpinBox>(&window, "dsbBreite")->setValue(20);
+        TRunningProgram::find<QDoubleSpinBox>(&window, "dsbHoehe")->setValue(10);
+        QVERIFY2(TRunningProgram::find<QLabel>(&window, "lblAnzahl")->text().startsWith(QStringLiteral("Etiketten von 20 × 10 mm sind zu klein")),
+                 qPrintable(TRunningProgram::find<QLabel>(&window, "lblAnzahl")->text()));
+        QCOMPARE(window.preview()->pageCount(), 0);
+        QVERIFY(m_program->dialogs.shown.isEmpty());
+        stocks->setCurrentIndex(stocks->findData("a4-3x8")); // what the window starts with in the next test
     }
 
     void selectedDevicesGetTheirLatestInspection()
@@ -220,6 +502,7 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::newRow("too wide") << 3 << 71.0 << 1 << "passen nicht auf das Blatt";
         QTest::newRow("no width") << 3 << 0.0 << 1 << "größer als 0 mm";
+        QTest::newRow("no wider than its margins") << 3 << 3.0 << 1 << "ganz im Rand, den ein Drucker nicht bedruckt";
         QTest::newRow("position beyond the sheet") << 3 << 70.0 << 25 << "zwischen 1 und 24";
         QTest::newRow("not a number") << 3 << qQNaN() << 1 << "keine gültigen Zahlen";
         QTest::newRow("endless") << 3 << qInf() << 1 << "keine gültigen Zahlen";

@@ -44,16 +44,17 @@ inline QStringList changes()
     return sql;
 }
 
-// What the label of the i-th device shows, one text per box.
+// What the label of the i-th device shows, one text per box: a failed
+// device is locked out and has no next date.
 inline QStringList labelTexts(int i)
 {
-    return {QStringLiteral("Elektro Jürgens"),
-            QStringLiteral("Tel. 0511 123456"),
-            i == kWithoutNumber ? QStringLiteral("Gerät ohne Nummer") : QStringLiteral("Gerät Nr. %1").arg(number(i)),
-            QStringLiteral("Nächste Prüfung"),
-            QStringLiteral("03/2027"),
-            i == kFailed ? QStringLiteral("Nicht bestanden") : QStringLiteral("Bestanden"),
-            QStringLiteral("Geprüft am 01.12.2026")};
+    const QStringList verdict = i == kFailed ? QStringList{QStringLiteral("Nicht bestanden"), QStringLiteral("GESPERRT"),
+                                                           QStringLiteral("nicht benutzen")}
+                                             : QStringList{QStringLiteral("Nächste Prüfung"), QStringLiteral("03/2027"),
+                                                           QStringLiteral("Bestanden")};
+    return QStringList{QStringLiteral("Elektro Jürgens"), QStringLiteral("Tel. 0511 123456"),
+                       i == kWithoutNumber ? QStringLiteral("Gerät ohne Nummer") : QStringLiteral("Gerät Nr. %1").arg(number(i))} +
+           verdict + QStringList{QStringLiteral("Geprüft am 01.12.2026")};
 }
 
 } // namespace labelday

@@ -41,6 +41,11 @@ private slots:
             many << QString::number(id);
         QTest::newRow("1,602 devices, two with labels") << many + QStringList{"--stock", "a4-3x8"} << "2 Etiketten auf 1 Seite"
                                                         << "595 x 842" << QStringList{};
+        QTest::newRow("every device of a customer") << QStringList{"--customer", "300", "--stock", "a4-3x8"}
+                                                    << "26 Etiketten auf 2 Seiten" << "595 x 842" << QStringList{};
+        QTest::newRow("a roll measured with a decimal comma")
+            << QStringList{"--device", "3002", "--stock", "rolle-62,5x29"} << "1 Etikett auf 1 Seite" << "177 x 82"
+            << QStringList{labelday::payload(2)};
         QTest::newRow("the last free position of a sheet") << QStringList{"--device", "3001", "3002", "--stock", "a4-4x10", "--first", "40"}
                                                            << "2 Etiketten auf 2 Seiten" << "595 x 842" << QStringList{};
     }
@@ -87,6 +92,14 @@ private slots:
                                                     << 1 << "Kein Etikett für Prüfling 1002";
         QTest::newRow("a day without inspections") << QStringList{"labels", "DB", "--day", "300", "2026-12-02", "--stock", "a4-3x8", "--out", "x.pdf"}
                                                    << 1 << "es wurde keine Datei geschrieben";
+        QTest::newRow("a customer and a day") << QStringList{"labels", "DB", "--customer", "300", "--day", "300", "2026-12-01",
+                                                             "--stock", "a4-3x8", "--out", "x.pdf"}
+                                              << 2 << "nur eines davon";
+        QTest::newRow("unknown customer") << QStringList{"labels", "DB", "--customer", "999", "--stock", "a4-3x8", "--out", "x.pdf"} << 1
+                                          << "Kunde 999 ist nicht angelegt.";
+        QTest::newRow("a roll too small for the code")
+            << QStringList{"labels", "DB", "--device", "3000", "--stock", "rolle-20x10", "--out", "x.pdf"} << 1
+            << "Etiketten von 20 × 10 mm sind zu klein für den QR-Code";
         QTest::newRow("missing database") << QStringList{"labels", "fehlt.fdb", "--device", "3000", "--stock", "a4-3x8", "--out", "x.pdf"}
                                           << 1 << "gibt es nicht";
     }
@@ -103,6 +116,20 @@ private slots:
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // A key given twice gets one label, and the user is told; a device
+    // never inspected is named as the user knows it.
+    void tellsWhatGetsNoLabel()
+    {
+        const TToolRun r = velmoraDb({"labels", m_home->dbPath, "--device", "3000", "3001", "3000", "1002", "999", "--stock", "a4-3x8",
+                                      "--out", m_out});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains("2 Etiketten auf 1 Seite"), qPrintable(r.out));
+        QVERIFY2(r.err.contains("Prüfling 3000 ist mehrfach angegeben; er bekommt ein Etikett."), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QRegularExpression("Kein Etikett für Prüfling 1002 \\(Nr\\. \\d+ .+\\): noch nie geprüft\\.")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("Kein Etikett für Prüfling 999: unbekannt."), qPrintable(r.err));
     }
 };
 
