@@ -31,4 +31,5 @@ private:
     void calculate();
 
     TDataSet m_records;
+    QString m_databaseIdentity; // goes into every payload
 };
