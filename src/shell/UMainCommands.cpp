@@ -195,13 +195,11 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
     }
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == m_ui->gridPrueflinge && !enter && collectScannedKey(*key))
-        return true;
+    // A scan arrives whole (UMainScanning.cpp); a payload typed or pasted
+    // into the search field by hand still selects its device.
     if (enter && (watched == m_ui->editLocate || watched == m_ui->gridPrueflinge)) {
         try {
-            const QString typed = watched == m_ui->editLocate ? m_ui->editLocate->text() : m_typedIntoList;
-            m_typedIntoList.clear();
-            if (!showScannedDevice(typed))
+            if (watched != m_ui->editLocate || !showScannedDevice(m_ui->editLocate->text()))
                 searchStep();
         } catch (...) {
             TApplication::showException(std::current_exception());
