@@ -196,10 +196,15 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     }
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     // A scan arrives whole (UMainScanning.cpp); a payload typed or pasted
-    // into the search field by hand still selects its device.
+    // into the search field by hand still selects its device. Without a
+    // search text, Enter in the list keeps the device a scan selected
+    // rather than jump to the first.
     if (enter && (watched == m_ui->editLocate || watched == m_ui->gridPrueflinge)) {
         try {
-            if (watched != m_ui->editLocate || !showScannedDevice(m_ui->editLocate->text()))
+            const QString text = m_ui->editLocate->text();
+            if (watched == m_ui->gridPrueflinge && text.isEmpty())
+                return true;
+            if (watched != m_ui->editLocate || !showScannedDevice(text))
                 searchStep();
         } catch (...) {
             TApplication::showException(std::current_exception());

@@ -140,10 +140,12 @@ private slots:
         QCOMPARE(Running::currentDevice(), labelday::deviceId(5));
         QVERIFY(Running::search()->text().isEmpty());
         QVERIFY(r.dialogs.messages().isEmpty());
-        // The list shows where the scan went; the next Enter starts nothing.
+        // The list shows where the scan went; a further Enter (a scanner
+        // set to send two) starts nothing and keeps the device.
         QCOMPARE(QApplication::focusWidget(), Running::devices());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(frmDM->dsetPruefungen.state(), TDataSetState::Browse);
+        QCOMPARE(Running::currentDevice(), labelday::deviceId(5));
     }
 
     // Label after label, wherever the focus is: each selects its device,
