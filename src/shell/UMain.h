@@ -9,7 +9,6 @@ class TfrmMain;
 }
 class QLabel;
 class TDeviceAttentionMarks;
-class TScannerKeys;
 struct TLabelPayload;
 class TfrmDueDates;
 class TPreviewExt;
@@ -110,7 +109,6 @@ private:
     // change to that device.
     void switchInspectionTo(const TLabelPayload &payload);
     QList<int> selectedDeviceIds() const;
-    TScannerKeys *m_scannerKeys = nullptr;
 
     std::unique_ptr<Ui::TfrmMain> m_ui;
     TChangeLink m_inspectionLink; // enables "Bericht erzeugen"

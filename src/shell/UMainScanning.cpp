@@ -40,8 +40,8 @@ void TfrmMain::setupScanning()
     // Labels for several devices: Ctrl+click and Shift+click select them.
     m_ui->gridPrueflinge->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The inspection window is made after this one: it is looked up per key.
-    m_scannerKeys = new TScannerKeys([this](const QWidget *window) { return window == this || window == frmPruefung; }, this);
-    connect(m_scannerKeys, &TScannerKeys::scanned, this, &TfrmMain::takeScan);
+    auto *scannerKeys = new TScannerKeys([this](const QWidget *window) { return window == this || window == frmPruefung; }, this);
+    connect(scannerKeys, &TScannerKeys::scanned, this, &TfrmMain::takeScan);
 }
 
 void TfrmMain::takeScan(const QString &text, QWidget *window)
