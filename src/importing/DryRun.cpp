@@ -117,6 +117,10 @@ private:
             fault(RowState::UnknownDevice, QStringLiteral("„%1“ ist kein QR-Code eines Velmora-Etiketts.").arg(text));
             return;
         }
+        if (!labelOfDatabase(*payload, L.databaseIdentity())) {
+            fault(RowState::UnknownDevice, QStringLiteral("Dieses Etikett gehört zu einer anderen Datenbank („%1“).").arg(text));
+            return;
+        }
         const TKnownDevice *device = L.deviceById(payload->deviceId);
         R.deviceNumber = parseDeviceNumber(payload->deviceNumber).value_or(QString());
         // The key alone could name another firm's device: customer and

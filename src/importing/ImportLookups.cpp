@@ -1,4 +1,5 @@
 #include "ImportLookups.h"
+#include "DatabaseIdentity.h"
 #include "Measurements.h"
 #include "Query.h"
 
@@ -37,6 +38,7 @@ TImportLookups::TImportLookups(TDatabase &database) : FDatabase(database)
     forEachRow(database, QStringLiteral("SELECT ID, WERT FROM GRENZWERTE WHERE ID BETWEEN 0 AND 4"), [this](TQuery &q) {
         FRowLimits[static_cast<size_t>(q.asInteger(0))] = q.asDecimal(1).toDouble();
     });
+    FDatabaseIdentity = storedDatabaseIdentity(database).value_or(QString());
 }
 
 void TImportLookups::readDevices(TQuery &q) const

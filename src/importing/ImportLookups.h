@@ -38,6 +38,8 @@ public:
     QList<const TKnownDevice *> devicesByNumber(int customerId, const QString &number) const;
     const TKnownDevice *deviceById(int id) const;
     std::optional<int> inspectorByName(const QString &name) const;
+    // The identity of the database, against which a label's is checked.
+    const QString &databaseIdentity() const { return FDatabaseIdentity; }
     QString inspectorName(int id) const { return FInspectorNames.value(id); }
     // An inspection of the device at that minute is stored already.
     bool inspected(int deviceId, const QDateTime &when) const;
@@ -61,4 +63,5 @@ private:
     mutable QSet<int> FDevicesInspectionsRead;
     mutable QSet<qint64> FInspected;
     std::array<double, 5> FRowLimits{};
+    QString FDatabaseIdentity;
 };

@@ -1,4 +1,5 @@
 #include "LabelData.h"
+#include "DatabaseIdentity.h"
 #include "LabelPayload.h"
 #include "Measurements.h"
 #include "Query.h"
@@ -114,6 +115,7 @@ QList<TLabelData::Unlabelled> TLabelData::withoutLabel()
 void TLabelData::open(const QString &inspectionCondition, const QString &deviceCondition, const Params &params)
 {
     m_records.close();
+    m_databaseIdentity = storedDatabaseIdentity(*m_records.database()).value_or(QString());
     m_records.setSelectSql(QStringList{
         QStringLiteral("SELECT p.ID AS PRUEFLING_ID, p.KUNDEN_ID, p.NUMMER, p.BEZEICHNUNG, r.ID AS PRUEFUNG_ID, r.PRUEFDATUM,"),
         QStringLiteral("r.NEXT_PRUEFDATUM, r.SICHTPRUEFUNG_BESTANDEN,"),
@@ -139,6 +141,7 @@ void TLabelData::calculate()
     payload.customerId = static_cast<int>(d.fieldByName(QStringLiteral("KUNDEN_ID"))->asInteger());
     payload.deviceId = static_cast<int>(d.fieldByName(QStringLiteral("PRUEFLING_ID"))->asInteger());
     payload.deviceNumber = d.fieldByName(QStringLiteral("NUMMER"))->asString();
+    payload.databaseIdentity = m_databaseIdentity;
     d.fieldByName(QStringLiteral("Payload"))->setAsString(labelPayloadText(payload));
     const TField *next = d.fieldByName(QStringLiteral("NEXT_PRUEFDATUM"));
     d.fieldByName(QStringLiteral("NaechstePruefung"))

@@ -53,4 +53,5 @@ private:
     QString m_askedCondition = QStringLiteral("1 = 0");
     Params m_askedParams;
     QList<int> m_askedKeys;
+    QString m_databaseIdentity; // goes into every payload
 };

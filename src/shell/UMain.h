@@ -1,6 +1,5 @@
 #pragma once
 #include "UDM.h"
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -8,9 +7,9 @@
 namespace Ui {
 class TfrmMain;
 }
-class QKeyEvent;
 class QLabel;
 class TDeviceAttentionMarks;
+struct TLabelPayload;
 class TfrmDueDates;
 class TPreviewExt;
 
@@ -59,10 +58,9 @@ public:
     // shown here with its customer.
     void showDueDates();
     void showDevice(int kundeId, int prueflingId);
-    // A label's payload typed by a scanner into the search field or the
-    // device list, with Enter: selects its customer and device and puts
-    // the focus on "Neue Prüfung"; an unknown device is named in a
-    // message. False when the text is no payload.
+    // A label's payload at the end of the search field's text, with Enter:
+    // selects its customer and device as a scan does. False when the text
+    // holds no payload.
     bool showScannedDevice(const QString &text);
     // The label window for the current device, the selected ones or a day.
     void showLabels();
@@ -100,14 +98,18 @@ private:
     void showCustomerFigures();
     // "Anzahl Prüflinge" of the selected customer, read afresh.
     void showDeviceCount();
-    // Scanning and labels.
+    // Scanning (UMainScanning.cpp) and labels.
     void setupScanning();
-    // Keeps a key typed into the device list, for a scanner's payload;
-    // true when it was taken from the list.
-    bool collectScannedKey(const QKeyEvent &key);
+    // A text a scanner typed into this window or the inspection window.
+    void takeScan(const QString &text, QWidget *window);
+    // Selects the customer and device of a label, with the focus on the
+    // device list; a label of another database or of an unknown device is
+    // refused with a message. True when the device is selected.
+    bool showLabelDevice(const TLabelPayload &payload);
+    // A label scanned during an inspection: asks whether to end it and
+    // change to that device.
+    void switchInspectionTo(const TLabelPayload &payload);
     QList<int> selectedDeviceIds() const;
-    QString m_typedIntoList;
-    QElapsedTimer m_lastTypedKey;
 
     std::unique_ptr<Ui::TfrmMain> m_ui;
     TChangeLink m_inspectionLink; // enables "Bericht erzeugen"

@@ -195,13 +195,16 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
     }
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == m_ui->gridPrueflinge && !enter && collectScannedKey(*key))
-        return true;
+    // A scan arrives whole (UMainScanning.cpp); a payload typed or pasted
+    // into the search field by hand still selects its device. Without a
+    // search text, Enter in the list keeps the device a scan selected
+    // rather than jump to the first.
     if (enter && (watched == m_ui->editLocate || watched == m_ui->gridPrueflinge)) {
         try {
-            const QString typed = watched == m_ui->editLocate ? m_ui->editLocate->text() : m_typedIntoList;
-            m_typedIntoList.clear();
-            if (!showScannedDevice(typed))
+            const QString text = m_ui->editLocate->text();
+            if (watched == m_ui->gridPrueflinge && text.isEmpty())
+                return true;
+            if (watched != m_ui->editLocate || !showScannedDevice(text))
                 searchStep();
         } catch (...) {
             TApplication::showException(std::current_exception());

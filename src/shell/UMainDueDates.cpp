@@ -23,9 +23,17 @@ void TfrmMain::showDevice(int kundeId, int prueflingId)
 {
     if (!finishOpenEdits())
         return;
-    selectCbKunden(kundeId);
-    showPrueflinge();
-    frmDM->dsetPrueflinge.locate(QStringLiteral("ID"), TValue(qint64(prueflingId)));
+    TDataSet &devices = frmDM->dsetPrueflinge;
+    const TValue device{qint64(prueflingId)};
+    // Within the customer shown the list is read already: a customer with
+    // thousands of devices takes seconds to read again. A device it lacks
+    // (made since) reads it anew.
+    const bool listed = devices.active() && selectedCustomerId() == kundeId && devices.locate(QStringLiteral("ID"), device);
+    if (!listed) {
+        selectCbKunden(kundeId);
+        showPrueflinge();
+        devices.locate(QStringLiteral("ID"), device);
+    }
     raise();
     activateWindow();
 }

@@ -11,6 +11,7 @@
 #include "ManyDevices.h"
 #include "RowsRead.h"
 #include "ClosedInspections.h"
+#include "DatabaseIdentity.h"
 #include "FingerprintCheck.h"
 #include "ProfileStore.h"
 #include "UUpdateDB.h"
@@ -254,17 +255,26 @@ private slots:
         p.setColumn(ImportField::Visual, 3);
         p.setColumn(ImportField::Function, 4);
         p.setColumn(ImportField::Value0, 5);
+        const QString ours = shortDatabaseIdentity(storedDatabaseIdentity(f.dm->Database).value());
+        const QString foreign = QString(ours).replace(0, 1, ours.startsWith(u'0') ? u'1' : u'0');
         const QByteArray bytes = "QR,Zeit,S,F,RPE\n"
                                  "VPP1;K101;G1002;N086,2025-11-05 08:10,ok,ok,0.09\n"
                                  "VPP1;K102;G1002;N86,2025-11-05 08:11,ok,ok,0.09\n"
-                                 "Drucker,2025-11-05 08:12,ok,ok,0.09\n";
+                                 "Drucker,2025-11-05 08:12,ok,ok,0.09\n"
+                                 "VPP2.D" + ours.toLatin1() + ".K101.G1002.N86,2025-11-05 08:13,ok,ok,0.09\n"
+                                 "VPP2.D" + foreign.toLatin1() + ".K101.G1002.N86,2025-11-05 08:14,ok,ok,0.09\n";
         const TDryRun run = dryRunImport(f.dm->Database, p, QStringLiteral("qr.csv"), bytes, kChoice);
-        QCOMPARE(run.rows.size(), 3);
+        QCOMPARE(run.rows.size(), 5);
         QCOMPARE(run.rows[0].deviceId, 1002);
         QVERIFY(run.rows[0].ready());
         QCOMPARE(run.rows[1].state, RowState::UnknownDevice); // the key of another customer's label
         QCOMPARE(run.rows[2].state, RowState::UnknownDevice);
         QVERIFY(run.rows[2].message().contains(u"kein QR-Code"));
+        QCOMPARE(run.rows[3].deviceId, 1002);
+        QVERIFY(run.rows[3].ready());
+        // Another firm's label with the same keys names none of our devices.
+        QCOMPARE(run.rows[4].state, RowState::UnknownDevice);
+        QVERIFY2(run.rows[4].message().contains(u"gehört zu einer anderen Datenbank"), qPrintable(run.rows[4].message()));
     }
 
     void sameInspectionTwiceInOneFile()

@@ -4,6 +4,7 @@
 // which remembers the stock in the settings.
 #include "AppTestMain.h"
 #include "DbError.h"
+#include "DatabaseIdentity.h"
 #include "LabelData.h"
 #include "LabelDayData.h"
 #include "LabelJob.h"
@@ -29,6 +30,9 @@
 namespace {
 
 constexpr int kDpi = 200;
+
+// What the labels' codes name besides the device.
+QString databaseIdentity() { return storedDatabaseIdentity(frmDM->Database).value(); }
 
 TReportProject project()
 {
@@ -72,7 +76,7 @@ void checkEveryLabel(const TPageStream &stream, const QList<QImage> &pictures, c
     for (int i = 0; i < labelday::kDevices; ++i) {
         const int page = sheet.pageOf(i);
         const QRectF cell = sheet.cellOf(i);
-        QCOMPARE(payloadsIn(pictures.at(page), cell), QStringList{labelday::payload(i)});
+        QCOMPARE(payloadsIn(pictures.at(page), cell), QStringList{labelday::payload(i, databaseIdentity())});
         QCOMPARE(textsIn(stream, page + 1, cell), labelday::labelTexts(i));
     }
 }
@@ -439,7 +443,7 @@ private slots:
         TDataSet &labels = data.records();
         QCOMPARE(labels.recordCount(), 2);
         labels.first();
-        QCOMPARE(labels.fieldByName("Payload")->asString(), labelday::payload(0));
+        QCOMPARE(labels.fieldByName("Payload")->asString(), labelday::payload(0, databaseIdentity()));
         QCOMPARE(labels.fieldByName("Ergebnis")->asString(), QStringLiteral("Bestanden")); // not the failed one of September
         QCOMPARE(labels.fieldByName("NaechstePruefung")->asString(), QStringLiteral("03/2027"));
     }
@@ -491,7 +495,7 @@ private slots:
         QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))), qPrintable(said));
         QVERIFY2(said.contains(QRegularExpression(QStringLiteral("Page size:\\s+176 x 82 pts"))), qPrintable(said));
         const QList<QImage> pages = pdfPageImages(pdf, kDpi);
-        QCOMPARE(decodeQrCodes(pages.value(1)).value(0).text, labelday::payload(1));
+        QCOMPARE(decodeQrCodes(pages.value(1)).value(0).text, labelday::payload(1, databaseIdentity()));
     }
 
     void sheetsThatDoNotFitAreRefused_data()
@@ -554,7 +558,7 @@ private slots:
             const QString pdf = m_program->home.dir.filePath(QStringLiteral("Prüf ordner/rolle.pdf"));
             m_program->dialogs.paths.enqueue(pdf);
             TRunningProgram::click(TRunningProgram::find<QPushButton>(&window, "btnPdf"));
-            QCOMPARE(decodeQrCodes(pdfPageImages(pdf, kDpi).value(5)).value(0).text, labelday::payload(5));
+            QCOMPARE(decodeQrCodes(pdfPageImages(pdf, kDpi).value(5)).value(0).text, labelday::payload(5, databaseIdentity()));
         }
         QCOMPARE(TAppHome::setting("Etikettenmaterial").toString(), QStringLiteral("rolle-62x29"));
         TfrmEtiketten again(choice);

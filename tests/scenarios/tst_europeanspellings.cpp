@@ -151,7 +151,7 @@ private slots:
                                          });
         QVERIFY2(WorkingDay::pdfText(label).contains(firm), qPrintable(WorkingDay::pdfText(label)));
         const QString payload = decodeQrCodes(pdfPageImages(label, 300).value(0)).value(0).text;
-        QVERIFY2(payload.startsWith(QStringLiteral("VPP1;")), qPrintable(payload));
+        QVERIFY2(payload.startsWith(QStringLiteral("VPP2.")), qPrintable(payload));
 
         // Scanned into the search field while another customer is shown, it
         // brings back the customer and the device as typed.

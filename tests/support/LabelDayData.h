@@ -13,9 +13,13 @@ constexpr int kWithoutNumber = kDevices - 1; // listed last
 
 inline int deviceId(int i) { return 3000 + i; }
 inline QString number(int i) { return i == kWithoutNumber ? QString() : QString::number(100 + i); }
-inline QString payload(int i)
+// The payload of the i-th device's label as printed from the database of
+// that identity; without one, as an older label holds it (version 1).
+inline QString payload(int i, const QString &database = {})
 {
-    return QStringLiteral("VPP1;K%1;G%2;N%3").arg(kCustomer).arg(deviceId(i)).arg(number(i));
+    if (database.isEmpty())
+        return QStringLiteral("VPP1;K%1;G%2;N%3").arg(kCustomer).arg(deviceId(i)).arg(number(i));
+    return QStringLiteral("VPP2.D%1.K%2.G%3.N%4").arg(database.left(8)).arg(kCustomer).arg(deviceId(i)).arg(number(i));
 }
 
 inline QStringList changes()

@@ -2,6 +2,7 @@
 // database in a folder with an umlaut and a space, read back with
 // pdfinfo, pdftotext and zxing-cpp.
 #include "AppHome.h"
+#include "FileScalar.h"
 #include "LabelDayData.h"
 #include "QrDecode.h"
 #include "TestDatabase.h"
@@ -27,34 +28,34 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("pageSize"); // as pdfinfo gives it, in whole points
-        QTest::addColumn<QStringList>("rollPayloads"); // each page's code, for rolls
+        QTest::addColumn<QList<int>>("rollDevices"); // the device of each page's code, for rolls
         QTest::newRow("a day on A4 3×8") << QStringList{"--day", "300", "2026-12-01", "--stock", "a4-3x8"}
-                                         << "26 Etiketten auf 2 Seiten" << "595 x 842" << QStringList{};
+                                         << "26 Etiketten auf 2 Seiten" << "595 x 842" << QList<int>{};
         QTest::newRow("two devices on a roll")
             << QStringList{"--device", "3000", "3003", "--stock", "rolle-62x29"} << "2 Etiketten auf 2 Seiten" << "176 x 82"
-            << QStringList{labelday::payload(0), labelday::payload(3)};
+            << QList<int>{0, 3};
         QTest::newRow("a roll of its own size, repeated --device")
             << QStringList{"--device", "3001", "--device", "3025", "--stock", "rolle-100x50"} << "2 Etiketten auf 2 Seiten"
-            << "283 x 142" << QStringList{labelday::payload(1), labelday::payload(25)};
+            << "283 x 142" << QList<int>{1, 25};
         QStringList many{"--device", "3000", "3001"};
         for (int id = 90001; id <= 91600; ++id) // more keys than the engine takes in one list
             many << QString::number(id);
         QTest::newRow("1,602 devices, two with labels") << many + QStringList{"--stock", "a4-3x8"} << "2 Etiketten auf 1 Seite"
-                                                        << "595 x 842" << QStringList{};
+                                                        << "595 x 842" << QList<int>{};
         QTest::newRow("every device of a customer") << QStringList{"--customer", "300", "--stock", "a4-3x8"}
-                                                    << "26 Etiketten auf 2 Seiten" << "595 x 842" << QStringList{};
+                                                    << "26 Etiketten auf 2 Seiten" << "595 x 842" << QList<int>{};
         QTest::newRow("a roll measured with a decimal comma")
             << QStringList{"--device", "3002", "--stock", "rolle-62,5x29"} << "1 Etikett auf 1 Seite" << "177 x 82"
-            << QStringList{labelday::payload(2)};
+            << QList<int>{2};
         QTest::newRow("the last free position of a sheet") << QStringList{"--device", "3001", "3002", "--stock", "a4-4x10", "--first", "40"}
-                                                           << "2 Etiketten auf 2 Seiten" << "595 x 842" << QStringList{};
+                                                           << "2 Etiketten auf 2 Seiten" << "595 x 842" << QList<int>{};
     }
     void writesLabels()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, said);
         QFETCH(QString, pageSize);
-        QFETCH(QStringList, rollPayloads);
+        QFETCH(QList<int>, rollDevices);
         QFile::remove(m_out);
         const TToolRun r = velmoraDb(QStringList{"labels", m_home->dbPath} + args + QStringList{"--out", m_out});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -64,8 +65,10 @@ private slots:
         const QString text = runTool("pdftotext", {m_out, "-"}).out;
         QVERIFY2(text.contains("Elektro Jürgens") && text.contains("03/2027"), qPrintable(text));
         const QList<QImage> pages = pdfPageImages(m_out, 200);
-        for (int p = 0; p < rollPayloads.size(); ++p)
-            QCOMPARE(decodeQrCodes(pages.value(p)).value(0).text, rollPayloads.at(p));
+        // The file has its identity once a program of this version opened it.
+        const QString db = fileText(m_home->dbPath, QStringLiteral("SELECT KENNUNG FROM DATENBANK_KENNUNG WHERE ID = 1"));
+        for (int p = 0; p < rollDevices.size(); ++p)
+            QCOMPARE(decodeQrCodes(pages.value(p)).value(0).text, labelday::payload(rollDevices.at(p), db));
     }
 
     void refuses_data()

@@ -119,6 +119,9 @@ private slots:
             QVERIFY2(inventoryText.contains(text), qPrintable(text + QStringLiteral(" in ") + inventoryText));
     }
 
+    // The identity a label of the file carries.
+    QString fileIdentity() const { return fileText(m_db, QStringLiteral("SELECT KENNUNG FROM DATENBANK_KENNUNG WHERE ID = 1")); }
+
     // A label names the firm as stored; its QR code, read as a scanner reads
     // it, names the device, which leads back to the customer.
     void labels_data() { addEuropeanSpellingRows(); }
@@ -131,7 +134,7 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(kContractor) && text.contains(QStringLiteral("Gerät Nr. 1")), qPrintable(text));
         const QString payload = decodeQrCodes(pdfPageImages(pdf, 300).value(0)).value(0).text;
-        QCOMPARE(payload, labelPayloadText({customerId(spelling), deviceId(spelling), QStringLiteral("1")}));
+        QCOMPARE(payload, labelPayloadText({customerId(spelling), deviceId(spelling), QStringLiteral("1"), fileIdentity()}));
         const auto scanned = parseLabelPayload(payload);
         QVERIFY(scanned);
         QCOMPARE(fileText(m_db, QStringLiteral("SELECT k.NAME FROM KUNDEN k JOIN PRUEFLINGE p ON p.KUNDEN_ID = k.ID WHERE p.ID = %1")
@@ -171,7 +174,7 @@ private slots:
         // Each row of the table on a day of its own, so that none was imported before.
         static int day = 0;
         const QString when = QStringLiteral("2026-11-%1 08:00:00").arg(++day, 2, 10, QLatin1Char('0'));
-        const QString payload = labelPayloadText({customerId(spelling), deviceId(spelling), QStringLiteral("1")});
+        const QString payload = labelPayloadText({customerId(spelling), deviceId(spelling), QStringLiteral("1"), fileIdentity()});
         const QString csv = QStringLiteral("QR,Zeitpunkt,Sicht,RPE,RISO,IEA,Funktion,Ergebnis,Prüfer,Notiz\r\n"
                                            "%1,%2,OK,0.07,19.99,0.25,OK,PASS,,\"%3\"\r\n")
                                 .arg(payload, when, remark);
