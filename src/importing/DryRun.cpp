@@ -14,8 +14,13 @@ namespace {
 
 constexpr const char *kStateTexts[kRowStateCount] = {
     "bereit",          "Kunde unbekannt",      "Prüfling unbekannt", "bereits importiert", "Wert keine Zahl",
-    "Datum fehlt",     "Datum in der Zukunft", "Urteil weicht ab",   "zu wenige Spalten",  "ungültig",
+    "Datum fehlt",     "Datum in der Zukunft", "Datum weit zurück",  "Urteil weicht ab",   "zu wenige Spalten",
+    "ungültig",
 };
+
+// An export holds the measurements of weeks, not decades: an older date is
+// a misread format (a two-digit year) until the user looks.
+constexpr int kOldestYearsBack = 10;
 
 const QString kCheckingExport = QStringLiteral("Export wird geprüft");
 
@@ -184,6 +189,12 @@ private:
         if (R.when > TClock::now())
             fault(RowState::DateInFuture,
                   QStringLiteral("Das Datum %1 liegt in der Zukunft.").arg(R.when.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+        else if (R.when.date() < TClock::today().addYears(-kOldestYearsBack))
+            fault(RowState::DateLongAgo, QStringLiteral("Das Datum %1 liegt mehr als %2 Jahre zurück; stimmt das Datumsformat "
+                                                        "des Profils (%3)?")
+                                             .arg(R.when.toString(QStringLiteral("dd.MM.yyyy")))
+                                             .arg(kOldestYearsBack)
+                                             .arg(P.dateFormat));
     }
 
     void readInspector()
@@ -292,6 +303,23 @@ QString TDryRun::stateCounts(RowState first) const
     return parts.join(QStringLiteral(", "));
 }
 
+QString TDryRun::nonRowsText() const
+{
+    QStringList parts;
+    if (headerLines == 1)
+        parts << QStringLiteral("Zeile 1 (Kopfzeile)");
+    else if (headerLines > 1)
+        parts << QStringLiteral("Zeile 1 bis %1 (Kopfzeilen)").arg(headerLines);
+    if (!blankLines.isEmpty()) {
+        QStringList numbers;
+        for (const int line : blankLines)
+            numbers << QString::number(line);
+        parts << QStringLiteral("%1 %2 (leer)")
+                     .arg(blankLines.size() == 1 ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"), numbers.join(QStringLiteral(", ")));
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral("Keine Datenzeilen: ") + parts.join(QStringLiteral(", "));
+}
+
 QString TDryRun::countsText() const { return stateCounts(RowState::Ready); }
 
 QString TDryRun::leftOutText() const { return stateCounts(RowState::UnknownCustomer); }
@@ -314,11 +342,16 @@ TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profil
         run.fileError = decoded.error;
         return run;
     }
-    const TSplitText split = splitDelimited(decoded.text, profile.separator, profile.quote);
+    // The header lines are skipped as lines, not records: a quote opened in
+    // an instrument's preamble must not run over the rows.
+    const TLeadingLines leading = leadingLines(decoded.text, profile.headerLines);
+    const TSplitText split = splitDelimited(decoded.text.mid(leading.rest), profile.separator, profile.quote,
+                                            static_cast<int>(leading.lines.size()) + 1);
+    run.headerLines = static_cast<int>(leading.lines.size());
+    run.blankLines = split.blankLines;
     const qsizetype count = split.records.size();
-    const qint64 total = std::max<qint64>(0, count - profile.headerLines);
-    for (qsizetype i = profile.headerLines; i < count; ++i) {
-        reportRows(progress, kCheckingExport, i - profile.headerLines, total);
+    for (qsizetype i = 0; i < count; ++i) {
+        reportRows(progress, kCheckingExport, i, count);
         const TTextRecord &record = split.records.at(i);
         TImportRow row;
         row.line = record.line;
@@ -333,7 +366,7 @@ TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profil
             row.messages << QStringLiteral("Die Datei endet mitten in dieser Zeile; sie ist wohl abgeschnitten.");
         run.rows << row;
     }
-    reportRows(progress, kCheckingExport, total, total);
+    reportRows(progress, kCheckingExport, count, count);
     markRepeats(lookups, run.rows);
     if (run.rows.isEmpty())
         run.fileError = QStringLiteral("Die Datei enthält nach %1 Kopfzeile(n) keine Datenzeilen.").arg(profile.headerLines);
@@ -356,8 +389,11 @@ QList<QStringList> previewRows(const TImportProfile &profile, const QByteArray &
     QList<QStringList> rows;
     if (!decoded.error.isEmpty())
         return rows;
-    const TSplitText split = splitDelimited(decoded.text, profile.separator, profile.quote);
+    const TLeadingLines leading = leadingLines(decoded.text, profile.headerLines);
+    for (const QString &line : leading.lines)
+        rows << splitDelimited(line, profile.separator, profile.quote).records.value(0).cells;
+    const TSplitText split = splitDelimited(decoded.text.mid(leading.rest), profile.separator, profile.quote);
     for (qsizetype i = 0; i < split.records.size() && rows.size() < count; ++i)
         rows << split.records.at(i).cells;
-    return rows;
+    return rows.mid(0, count);
 }

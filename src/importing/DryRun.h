@@ -23,6 +23,7 @@ enum class RowState {
     NotANumber,
     DateMissing,
     DateInFuture,
+    DateLongAgo,
     VerdictDiffers,
     TooFewColumns,
     Invalid,
@@ -76,6 +77,10 @@ struct TDryRun {
     QString fileError;  // the file cannot be read at all; no rows then
     QString fileNotice; // worth knowing, not in the way ("bereits importiert am …")
     QList<TImportRow> rows;
+    // The lines that are not rows: the first headerLines of the file, and
+    // blank lines among the rows.
+    int headerLines = 0;
+    QList<int> blankLines;
 
     int count(RowState state) const;
     int readyCount() const { return count(RowState::Ready); }
@@ -85,6 +90,9 @@ struct TDryRun {
     QString leftOutText() const;
     // The counts of the states from first on, each that occurs.
     QString stateCounts(RowState first) const;
+    // "Keine Datenzeilen: Zeile 1 bis 6 (Kopfzeilen), Zeile 9 (leer)";
+    // empty when every line is a row.
+    QString nonRowsText() const;
 };
 
 // Reads the file's bytes with the profile and judges every row against

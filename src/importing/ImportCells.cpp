@@ -1,4 +1,5 @@
 #include "ImportCells.h"
+#include "Clock.h"
 #include <QRegularExpression>
 
 namespace {
@@ -11,6 +12,23 @@ QString normalizedCheck(const QString &cell)
     text.remove(u' ');
     text.remove(u'.');
     return text;
+}
+
+// Qt reads "yy" as 19yy; an instrument means the year nearest today
+// ("04.12.26" written in 2026 is 2026, not 1926).
+QDateTime nearestCentury(const QDateTime &read, const QString &format)
+{
+    if (!read.isValid() || !format.contains(QStringLiteral("yy")) || format.contains(QStringLiteral("yyyy")))
+        return read;
+    const int thisYear = TClock::today().year();
+    const int twoDigits = read.date().year() % 100;
+    int year = thisYear - thisYear % 100 + twoDigits;
+    if (year - thisYear > 50)
+        year -= 100;
+    else if (thisYear - year > 50)
+        year += 100;
+    const QDate date(year, read.date().month(), read.date().day());
+    return date.isValid() ? QDateTime(date, read.time()) : QDateTime();
 }
 
 } // namespace
@@ -96,6 +114,7 @@ TCellDateTime parseDateTime(const QString &dateCell, const std::optional<QString
     } else {
         value = QDateTime::fromString(dateText, dateFormat + u' ' + timeFormat);
     }
+    value = nearestCentury(value, dateFormat);
     if (!value.isValid()) {
         const QString format = timeCell || timeFormat.trimmed().isEmpty() ? dateFormat : dateFormat + u' ' + timeFormat;
         return {{}, QStringLiteral("Datum „%1“ passt nicht zum Format %2.").arg(dateText, format)};

@@ -37,5 +37,6 @@ struct TCellDateTime {
 
 // The date cell, and the time cell when the profile has one; with no time
 // cell the time is read from the date cell when a time format is given.
+// A two-digit year ("yy") is the year of that ending nearest today.
 TCellDateTime parseDateTime(const QString &dateCell, const std::optional<QString> &timeCell, const QString &dateFormat,
                             const QString &timeFormat);

@@ -163,6 +163,7 @@ private slots:
         QTest::newRow("number with letters") << with(1, "A-12") << RowState::UnknownDevice << "keine ganze Zahl";
         QTest::newRow("date missing") << with(2, "") << RowState::DateMissing << "Datum fehlt";
         QTest::newRow("date in future") << with(2, "24.12.2025") << RowState::DateInFuture << "Zukunft";
+        QTest::newRow("date decades back") << with(2, "03.11.1975") << RowState::DateLongAgo << "mehr als 10 Jahre zurück";
         QTest::newRow("date unreadable") << with(2, "2025-11-03") << RowState::Invalid << "passt nicht zum Format";
         QTest::newRow("verdict differs") << with(12, "nicht bestanden") << RowState::VerdictDiffers << "nicht übernommen";
         QTest::newRow("unknown inspector") << with(4, "Fremder") << RowState::Invalid << "Prüfer „Fremder“";
@@ -237,6 +238,54 @@ private slots:
             QVERIFY(run.rows.isEmpty());
             QVERIFY_THROWS_EXCEPTION(EDatabaseError, importDryRun(f.dm->Database, run));
         }
+    }
+
+    // Header lines are lines of the file, whatever they hold: a blank line
+    // or an opened quote in an instrument's preamble costs no row.
+    void preambleLinesAreSkippedAsLines_data()
+    {
+        QTest::addColumn<QByteArray>("preamble");
+        QTest::addColumn<int>("headerLines");
+        QTest::addColumn<QString>("nonRows");
+        QTest::newRow("metadata and a blank line")
+            << QByteArray("Ger\xE4t;Secutest\nSeriennummer;4711\nFirmware;2.1\nExport;04.12.2025\n\n") << 6
+            << "Keine Datenzeilen: Zeile 1 bis 6 (Kopfzeilen), Zeile 9 (leer)";
+        QTest::newRow("quote opened in the preamble")
+            << QByteArray("Ger\xE4t: \"Secutest Pro\r\nProgramm \"Standard;1\r\n") << 3
+            << "Keine Datenzeilen: Zeile 1 bis 3 (Kopfzeilen), Zeile 9 (leer)";
+    }
+    void preambleLinesAreSkippedAsLines()
+    {
+        QFETCH(QByteArray, preamble);
+        QFETCH(int, headerLines);
+        QFETCH(QString, nonRows);
+        ImportFixture &f = shared();
+        TImportProfile profile = profileFor(TDialect{});
+        profile.headerLines = headerLines;
+        QList<QStringList> rows = dayOfWork();
+        rows.insert(2, QStringList()); // a blank line between the rows
+        const TDryRun run = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"),
+                                         preamble + exportBytes(TDialect{}, rows), kChoice);
+        QVERIFY2(run.fileError.isEmpty(), qPrintable(run.fileError));
+        QCOMPARE(run.rows.size(), 3);
+        QCOMPARE(run.readyCount(), 3);
+        QCOMPARE(run.rows[0].line, headerLines + 1);
+        QCOMPARE(run.rows[0].when, QDateTime(QDate(2025, 11, 3), QTime(9, 15)));
+        QCOMPARE(run.rows[2].line, headerLines + 4);
+        QCOMPARE(run.nonRowsText(), nonRows);
+    }
+
+    // "03.11.25" under "dd.MM.yy" is this autumn, not 1925.
+    void twoDigitYearImportsAsThisCentury()
+    {
+        ImportFixture &f = shared();
+        TImportProfile profile = profileFor(TDialect{});
+        profile.dateFormat = QStringLiteral("dd.MM.yy");
+        const TDryRun run = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"),
+                                         exportBytes(TDialect{}, {printerRow(QStringLiteral("03.11.25"))}), kChoice);
+        QCOMPARE(run.rows.size(), 1);
+        QCOMPARE(run.rows[0].when, QDateTime(QDate(2025, 11, 3), QTime(9, 15)));
+        QVERIFY2(run.rows[0].ready(), qPrintable(run.rows[0].message()));
     }
 
     void labelPayloadFindsTheDevice()

@@ -4,6 +4,7 @@
 #include "ImportCells.h"
 #include "ImportProfile.h"
 #include "TextDecoding.h"
+#include "Clock.h"
 #include "ExportFiles.h"
 #include <QtTest>
 
@@ -179,6 +180,27 @@ private slots:
         QCOMPARE(d.value, expected);
         QCOMPARE(d.missing, missing);
         QCOMPARE(d.error.isEmpty(), expected.isValid());
+    }
+
+    void twoDigitYearsAreNearestToday_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("this year") << "04.12.26" << QDate(2026, 12, 12) << QDate(2026, 12, 4);
+        QTest::newRow("last year") << "30.12.25" << QDate(2026, 1, 2) << QDate(2025, 12, 30);
+        QTest::newRow("century turn") << "28.12.99" << QDate(2100, 1, 3) << QDate(2099, 12, 28);
+        QTest::newRow("far back") << "01.06.80" << QDate(2026, 12, 12) << QDate(1980, 6, 1);
+    }
+    void twoDigitYearsAreNearestToday()
+    {
+        QFETCH(QString, date);
+        QFETCH(QDate, today);
+        QFETCH(QDate, expected);
+        TClock::setFixedNow(QDateTime(today, QTime(12, 0)));
+        const TCellDateTime d = parseDateTime(date, QStringLiteral("09:15"), QStringLiteral("dd.MM.yy"), QStringLiteral("HH:mm"));
+        TClock::setFixedNow({});
+        QCOMPARE(d.value, QDateTime(expected, QTime(9, 15)));
     }
 };
 
