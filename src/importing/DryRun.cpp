@@ -1,5 +1,6 @@
 #include "DryRun.h"
 #include "DelimitedText.h"
+#include "ExportHeader.h"
 #include "ImportCells.h"
 #include "ImportLookups.h"
 #include "Clock.h"
@@ -349,6 +350,13 @@ TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profil
                                             static_cast<int>(leading.lines.size()) + 1);
     run.headerLines = static_cast<int>(leading.lines.size());
     run.blankLines = split.blankLines;
+    if (!leading.lines.isEmpty())
+        run.fileHeader = headerCells(leading.lines.last(), profile);
+    if (const QString difference = headerDifference(profile, run.fileHeader); !difference.isEmpty()) {
+        run.fileError = difference;
+        run.headerDiffers = true;
+        return run;
+    }
     const qsizetype count = split.records.size();
     for (qsizetype i = 0; i < count; ++i) {
         reportRows(progress, kCheckingExport, i, count);

@@ -81,6 +81,10 @@ struct TDryRun {
     // blank lines among the rows.
     int headerLines = 0;
     QList<int> blankLines;
+    // The file's last header line; headerDiffers when the profile was made
+    // from another (fileError says how), so the user may accept it.
+    QStringList fileHeader;
+    bool headerDiffers = false;
 
     int count(RowState state) const;
     int readyCount() const { return count(RowState::Ready); }

@@ -288,6 +288,37 @@ private slots:
         QVERIFY2(run.rows[0].ready(), qPrintable(run.rows[0].message()));
     }
 
+    // After a firmware update the instrument writes RISO before RPE: read by
+    // position, 19,99 would be stored as the protective-conductor resistance.
+    void swappedColumnsAreRefusedUntilAccepted()
+    {
+        ImportFixture f;
+        const QStringList header{"Kunde", "Nr", "Datum", "Zeit", "Prüfer", "RPE", "RISO", "IEA",
+                                 "IDIFF", "IB", "Sicht", "Funktion", "Urteil", "Bemerkung"};
+        TImportProfile profile = profileFor(TDialect{});
+        profile.header = header;
+        QStringList swappedHeader = header;
+        swappedHeader.swapItemsAt(5, 6);
+        QStringList row = printerRow(QStringLiteral("03.11.2025"), QStringLiteral("19.99"));
+        row[6] = QStringLiteral("0.08");
+        const QByteArray bytes = exportBytes(TDialect{}, {row}, swappedHeader);
+
+        const TDryRun refused = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"), bytes, kChoice);
+        QVERIFY(refused.headerDiffers);
+        QVERIFY(refused.rows.isEmpty());
+        QVERIFY2(refused.fileError.contains(u"In Spalte 6 steht „RISO“, das Profil erwartet „RPE“"), qPrintable(refused.fileError));
+        QVERIFY(refused.fileError.contains(u"Profil: Kunde;Nr;Datum;Zeit;Prüfer;RPE;RISO;"));
+        QVERIFY(refused.fileError.contains(u"Datei:  Kunde;Nr;Datum;Zeit;Prüfer;RISO;RPE;"));
+        const qint64 before = f.inspectionCount();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, importDryRun(f.dm->Database, refused));
+        QCOMPARE(f.inspectionCount(), before);
+
+        profile.header = refused.fileHeader; // the user accepts the new header
+        const TDryRun accepted = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"), bytes, kChoice);
+        QVERIFY(!accepted.headerDiffers);
+        QCOMPARE(accepted.rows.size(), 1);
+    }
+
     void labelPayloadFindsTheDevice()
     {
         ImportFixture &f = shared();

@@ -16,6 +16,7 @@ private slots:
         TImportProfile p = profileFor({u'\t', false, TextEncoding::Windows1252, false, "\r\n"});
         p.name = QStringLiteral("Prüfgerät Süd");
         p.customerByKey = true;
+        p.header = QStringList{"Kunde", "Nr", "Datum"};
         QString error;
         const auto back = TImportProfile::fromJsonText(p.toJsonText(), &error);
         QVERIFY2(back, qPrintable(error));
@@ -25,6 +26,7 @@ private slots:
         QCOMPARE(back->decimalComma, false);
         QCOMPARE(back->customerByKey, true);
         QVERIFY(back->columns == p.columns);
+        QCOMPARE(back->header, p.header);
     }
 
     void faultyProfilesAreRefused_data()
