@@ -31,14 +31,17 @@ enum Exit { AllReady = 0, RowsLeftOut = 3 }; // 1 refused, 2 not understood: Com
 struct Request {
     QString database, file, profile, inspector, instrument;
     bool dryRun = false;
+    bool acceptHeader = false; // a file whose header is not the profile's
 };
 
 int usage(const QString &why)
 {
-    return usageWith(why, "  velmora-db import PFAD DATEI --profile NAME [--dry-run] [--pruefer NAME] [--geraet NAME] [--quiet]\n"
+    return usageWith(why, "  velmora-db import PFAD DATEI --profile NAME [--dry-run] [--pruefer NAME] [--geraet NAME]\n"
+                          "                    [--kopfzeile-annehmen] [--quiet]\n"
                           "    NAME des Profils in der Datenbank oder Pfad einer Profildatei (.json);\n"
                           "    --pruefer für Zeilen ohne Prüfer, --geraet das Prüfgerät der Messungen\n"
-                          "    (ohne Angabe: das einzige angelegte).\n");
+                          "    (ohne Angabe: das einzige angelegte); --kopfzeile-annehmen liest eine Datei,\n"
+                          "    deren Kopfzeile nicht die des Profils ist, und merkt sie im gespeicherten Profil.\n");
 }
 
 QString parse(const QStringList &args, Request &r)
@@ -54,6 +57,8 @@ QString parse(const QStringList &args, Request &r)
         };
         if (a == u"--dry-run")
             r.dryRun = true;
+        else if (a == u"--kopfzeile-annehmen")
+            r.acceptHeader = true;
         else if (a == u"--profile") {
             if (!value(r.profile))
                 return QStringLiteral("Nach --profile fehlt der Name.");
@@ -138,6 +143,8 @@ void printTable(const TDryRun &run)
         out() << cells.join(u'\t') << '\n';
     }
     out() << "Summe: " << run.countsText() << '\n';
+    if (const QString nonRows = run.nonRowsText(); !nonRows.isEmpty())
+        out() << nonRows << '\n';
     if (!run.fileNotice.isEmpty())
         out() << run.fileNotice << '\n';
     out() << Qt::flush;
@@ -172,23 +179,38 @@ int run(const Request &r)
         if (!profile)
             return refuse(error);
         TImportChoice choice;
+        // Without --pruefer only rows that name no inspector need one; they
+        // are left out with the reason.
         choice.inspectorId = chooseRow(db, QStringLiteral("PRUEFER"), r.inspector, QStringLiteral("Prüfer"),
                                        QStringLiteral("--pruefer"), &error);
-        if (choice.inspectorId == 0)
+        if (choice.inspectorId == 0 && !r.inspector.isEmpty())
             return refuse(error);
         choice.instrumentId = chooseRow(db, QStringLiteral("PRUEFGERAETE"), r.instrument, QStringLiteral("Prüfgerät"),
                                         QStringLiteral("--geraet"), &error);
         if (choice.instrumentId == 0)
             return refuse(error);
-        const TDryRun dryRun = dryRunImport(db, *profile, r.file, bytes, choice, cli::terminalProgress());
+        TDryRun dryRun = dryRunImport(db, *profile, r.file, bytes, choice, cli::terminalProgress());
+        const bool newHeader = dryRun.headerDiffers && r.acceptHeader;
+        if (newHeader) {
+            profile->header = dryRun.fileHeader;
+            dryRun = dryRunImport(db, *profile, r.file, bytes, choice, cli::terminalProgress());
+        }
+        if (dryRun.headerDiffers)
+            return refuse(QStringLiteral("%1: %2\nPassen die Spalten des Profils trotzdem, liest --kopfzeile-annehmen die Datei.")
+                              .arg(r.file, dryRun.fileError));
         if (!dryRun.fileError.isEmpty())
             return refuse(QStringLiteral("%1: %2").arg(r.file, dryRun.fileError));
         printTable(dryRun);
+        if (newHeader && !r.dryRun && storedProfileNames(db).contains(profile->name)) {
+            saveProfile(db, *profile);
+            out() << "Die neue Kopfzeile ist im Profil „" << profile->name << "“ gemerkt." << Qt::endl;
+        }
         if (!r.dryRun) {
             const TImportResult result = importDryRun(db, dryRun, {}, cli::terminalProgress());
             transaction.commit();
             if (result.batchId)
-                out() << "Importiert: " << result.imported << " Prüfungen (Stapel " << result.batchId << ")." << Qt::endl;
+                out() << "Importiert: " << countOf(result.imported, QStringLiteral("Prüfung"), QStringLiteral("Prüfungen"))
+                      << " (Stapel " << result.batchId << ")." << Qt::endl;
             else
                 out() << "Importiert: nichts, keine Zeile war bereit." << Qt::endl;
         } else {

@@ -152,13 +152,18 @@ bool TfrmImportRun::judge(const QString &path, const QByteArray &bytes)
     TDryRun run;
     if (!path.isEmpty() && m_profile->count() > 0) {
         QString error;
-        const auto profile = loadProfile(m_database, m_profile->currentText(), &error);
+        auto profile = loadProfile(m_database, m_profile->currentText(), &error);
         if (!profile) {
             run.fileError = error;
         } else {
             const TImportChoice choice{m_inspector->currentData().toInt(), m_instrument->currentData().toInt()};
             try {
                 if (!showingErrors([&] { run = dryRunInBackground(m_database, *profile, path, bytes, choice); })) {
+                    restoreChoices();
+                    return false;
+                }
+                if (run.headerDiffers && acceptNewHeader(run, *profile)
+                    && !showingErrors([&] { run = dryRunInBackground(m_database, *profile, path, bytes, choice); })) {
                     restoreChoices();
                     return false;
                 }
@@ -175,6 +180,16 @@ bool TfrmImportRun::judge(const QString &path, const QByteArray &bytes)
     rememberChoices();
     showRows();
     return true;
+}
+
+bool TfrmImportRun::acceptNewHeader(const TDryRun &run, TImportProfile &profile)
+{
+    const QString question = run.fileError + QStringLiteral("\n\nPassen die Spalten des Profils trotzdem? Dann die Datei "
+                                                            "lesen und die neue Kopfzeile im Profil merken.");
+    if (dialogs().ask(question, IDialogs::Buttons::YesNo, QStringLiteral("Kopfzeile geändert")) != IDialogs::Answer::Yes)
+        return false;
+    profile.header = run.fileHeader;
+    return showingErrors([&] { saveProfile(m_database, profile); });
 }
 
 void TfrmImportRun::rememberChoices()
@@ -213,8 +228,13 @@ void TfrmImportRun::showRows()
     m_table->setColumnWidth(kMessageColumn, std::min(m_table->columnWidth(kMessageColumn), kMessageWidth));
     if (!m_run.fileError.isEmpty())
         m_counts->setText(m_run.fileError);
-    else if (!m_path.isEmpty())
-        m_counts->setText(m_run.countsText() + (m_run.fileNotice.isEmpty() ? QString() : u'\n' + m_run.fileNotice));
+    else if (!m_path.isEmpty()) {
+        QStringList lines{m_run.countsText()};
+        for (const QString &more : {m_run.nonRowsText(), m_run.fileNotice})
+            if (!more.isEmpty())
+                lines << more;
+        m_counts->setText(lines.join(u'\n'));
+    }
     updateButtons();
 }
 

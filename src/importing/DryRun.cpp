@@ -40,7 +40,9 @@ public:
     {
         if (R.cells.size() < P.lastColumn()) {
             fault(RowState::TooFewColumns,
-                  QStringLiteral("Die Zeile hat %1 Spalten, das Profil braucht %2.").arg(R.cells.size()).arg(P.lastColumn()));
+                  QStringLiteral("Die Zeile hat %1, das Profil braucht %2.")
+                      .arg(countOf(R.cells.size(), QStringLiteral("Spalte"), QStringLiteral("Spalten")))
+                      .arg(P.lastColumn()));
             return;
         }
         findDevice();
@@ -325,6 +327,11 @@ QString TDryRun::countsText() const { return stateCounts(RowState::Ready); }
 
 QString TDryRun::leftOutText() const { return stateCounts(RowState::UnknownCustomer); }
 
+QString countOf(qint64 n, const QString &singular, const QString &plural)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? singular : plural);
+}
+
 void reportRows(const Progress &progress, const QString &text, qint64 done, qint64 total)
 {
     reportEvery(100, progress, text, done, total, QStringLiteral("Zeilen"));
@@ -377,7 +384,8 @@ TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profil
     reportRows(progress, kCheckingExport, count, count);
     markRepeats(lookups, run.rows);
     if (run.rows.isEmpty())
-        run.fileError = QStringLiteral("Die Datei enthält nach %1 Kopfzeile(n) keine Datenzeilen.").arg(profile.headerLines);
+        run.fileError = QStringLiteral("Die Datei enthält nach %1 keine Datenzeilen.")
+                            .arg(countOf(profile.headerLines, QStringLiteral("Kopfzeile"), QStringLiteral("Kopfzeilen")));
     return run;
 }
 

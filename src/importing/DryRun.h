@@ -109,6 +109,9 @@ TDryRun dryRunImport(TDatabase &database, const TImportProfile &profile, const Q
 TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profile, const QString &fileName,
                      const QByteArray &bytes, const TImportChoice &choice, const Progress &progress = {});
 
+// "1 Prüfung", "2 Prüfungen".
+QString countOf(qint64 n, const QString &singular, const QString &plural);
+
 // Tells progress of row done of total, at the first, every hundredth and
 // the last; text names what is done ("Export wird geprüft").
 void reportRows(const Progress &progress, const QString &text, qint64 done, qint64 total);

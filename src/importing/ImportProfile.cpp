@@ -109,7 +109,7 @@ QJsonObject TImportProfile::toJson() const
         {QStringLiteral("spalten"), cols},
     };
     if (!header.isEmpty())
-        object.insert(QStringLiteral("kopfzeile"), QJsonArray::fromStringList(header));
+        object.insert(QStringLiteral("spaltenkoepfe"), QJsonArray::fromStringList(header));
     return object;
 }
 
@@ -139,7 +139,7 @@ std::optional<TImportProfile> TImportProfile::fromJson(const QJsonObject &o, QSt
     p.customerByKey = o.value(QStringLiteral("kunde_als_schluessel")).toBool(false);
     if (p.headerLines < 0 && fault.isEmpty())
         fault = QStringLiteral("Die Zahl der Kopfzeilen darf nicht negativ sein.");
-    for (const QJsonValue cell : o.value(QStringLiteral("kopfzeile")).toArray())
+    for (const QJsonValue cell : o.value(QStringLiteral("spaltenkoepfe")).toArray())
         p.header << cell.toString().trimmed();
     const QJsonObject cols = o.value(QStringLiteral("spalten")).toObject();
     for (auto it = cols.begin(); it != cols.end(); ++it) {

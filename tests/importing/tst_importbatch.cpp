@@ -169,6 +169,7 @@ private slots:
         QTest::newRow("unknown inspector") << with(4, "Fremder") << RowState::Invalid << "Prüfer „Fremder“";
         QTest::newRow("visual unreadable") << with(10, "?") << RowState::Invalid << "Sichtprüfung";
         QTest::newRow("too few columns") << ok.mid(0, 8) << RowState::TooFewColumns << "8 Spalten, das Profil braucht 14";
+        QTest::newRow("one column") << ok.mid(0, 1) << RowState::TooFewColumns << "hat 1 Spalte, das Profil braucht 14";
     }
     void rowsThatAreNotReady()
     {

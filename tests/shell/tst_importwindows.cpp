@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("0,08"));
         QVERIFY(grid->item(1, 2)->text().contains(u"„0,12 Ohm“"));
         QCOMPARE(r.find<QLabel>(window, "lblAnzahl")->text(),
-                 QStringLiteral("1 bereit, 1 Prüfling unbekannt, 1 Wert keine Zahl, 1 Urteil weicht ab"));
+                 QStringLiteral("1 bereit, 1 Prüfling unbekannt, 1 Wert keine Zahl, 1 Urteil weicht ab\n"
+                                "Keine Datenzeilen: Zeile 1 (Kopfzeile)"));
         QCOMPARE(r.inspections(), before); // nothing written yet
 
         auto *create = r.find<QPushButton>(window, "btnPrueflingAnlegen");
@@ -164,6 +165,31 @@ private slots:
         QCOMPARE(r.inspections(), before);
         QCOMPARE(list->item(0, 7)->text(), QStringLiteral("01.12.2025 12:00"));
         QVERIFY(!r.find<QPushButton>(batches, "btnZuruecknehmen")->isEnabled());
+    }
+
+    // A profile made from another header asks before it reads the file;
+    // "Nein" shows no rows, "Ja" reads them and remembers the new header.
+    void changedHeaderIsAskedAbout()
+    {
+        Running r;
+        TImportProfile profile = exampleProfile();
+        profile.header = QStringList{"Kunde", "Nr", "Datum", "Zeit", "Prüfer", "RISO", "RPE"};
+        saveProfile(r.frmDM->Database, profile);
+        r.dialogs.answers.enqueue(IDialogs::Answer::No);
+        QWidget *window = r.openRunWindow();
+        QVERIFY2(r.dialogs.messages().last().contains(u"In Spalte 6 steht „RPE“, das Profil erwartet „RISO“"),
+                 qPrintable(r.dialogs.messages().last()));
+        QCOMPARE(r.find<QTableWidget>(window, "gridZeilen")->rowCount(), 0);
+        QVERIFY(r.find<QLabel>(window, "lblAnzahl")->text().contains(u"Kopfzeile der Datei"));
+        QVERIFY(!r.find<QPushButton>(window, "btnImportieren")->isEnabled());
+
+        r.dialogs.answers.enqueue(IDialogs::Answer::Yes);
+        r.dialogs.paths.enqueue(r.exportPath);
+        r.click(window, "btnDatei");
+        QCOMPARE(r.find<QTableWidget>(window, "gridZeilen")->rowCount(), 4);
+        QString error;
+        QCOMPARE(loadProfile(r.frmDM->Database, profile.name, &error)->header.value(5), QStringLiteral("RPE"));
+        window->close();
     }
 
     // Every column's title shows whole, before a file is read and after.
