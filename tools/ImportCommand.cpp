@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -131,7 +132,8 @@ QString valueText(const std::optional<TDecimal> &value)
 
 void printTable(const TDryRun &run)
 {
-    out() << "Zeile\tZustand\tPrüfling\tDatum\tSL-Widerst.\tIsolation\tErsatzabl.\tDifferenz\tBerührung\tUrteil\tMeldung\n";
+    out() << "Zeile\tZustand\tPrüfling\tDatum\tSL-Widerst.\tIsolation\tErsatzabl.\tDifferenz\tBerührung\tUrteil\tPrüfer\t"
+             "Sicht\tFunktion\tBemerkung\tMeldung\n";
     for (const TImportRow &r : run.rows) {
         QStringList cells{QString::number(r.line), rowStateText(r.state),
                           r.deviceText.isEmpty() ? QStringLiteral("?") : r.deviceText,
@@ -139,7 +141,15 @@ void printTable(const TDryRun &run)
         for (const auto &v : r.values)
             cells << valueText(v);
         cells << (!r.judged ? QStringLiteral("-") : r.ourVerdict ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden"));
-        cells << r.message();
+        const bool checksRead = r.state != RowState::TooFewColumns;
+        const auto check = [&](bool passed) {
+            return !checksRead ? QStringLiteral("-") : passed ? QStringLiteral("Bestanden") : QStringLiteral("Fehler");
+        };
+        // A remark may hold tabs and line ends; the table keeps one line a row.
+        QString remark = r.remark;
+        remark.replace(QRegularExpression(QStringLiteral("[\t\r\n]+")), QStringLiteral(" "));
+        cells << (r.inspectorText.isEmpty() ? QStringLiteral("-") : r.inspectorText) << check(r.visual) << check(r.function)
+              << remark << r.message();
         out() << cells.join(u'\t') << '\n';
     }
     out() << "Summe: " << run.countsText() << '\n';

@@ -35,7 +35,8 @@ QStringList headers()
                   QStringLiteral("Datum")};
     for (const Measurement &m : kMeasurements)
         h << QStringLiteral("%1 [%2]").arg(m.germanLabel(), m.germanUnit());
-    return h << QStringLiteral("Urteil") << QStringLiteral("Messgerät");
+    return h << QStringLiteral("Urteil") << QStringLiteral("Messgerät") << QStringLiteral("Prüfer") << QStringLiteral("Sichtprüfung")
+             << QStringLiteral("Funktionsprüfung") << QStringLiteral("Bemerkung");
 }
 
 QColor stateColour(RowState state)
@@ -52,6 +53,11 @@ QColor stateColour(RowState state)
     default:
         return QColor(0xf8, 0xd0, 0xd0);
     }
+}
+
+QString checkText(const TImportRow &row, bool passed)
+{
+    return row.state == RowState::TooFewColumns ? QString() : passed ? QStringLiteral("Bestanden") : QStringLiteral("Fehler");
 }
 
 QString verdictText(std::optional<bool> verdict)
@@ -216,7 +222,8 @@ void TfrmImportRun::showRows()
                           row.when.isValid() ? row.when.toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QString()};
         for (const auto &v : row.values)
             cells << (v ? QLocale().toString(v->toDouble(), 'f', 2) : QString());
-        cells << (row.judged ? verdictText(row.ourVerdict) : QString()) << verdictText(row.instrumentVerdict);
+        cells << (row.judged ? verdictText(row.ourVerdict) : QString()) << verdictText(row.instrumentVerdict) << row.inspectorText
+              << checkText(row, row.visual) << checkText(row, row.function) << row.remark;
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setBackground(stateColour(row.state));

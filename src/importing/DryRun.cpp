@@ -205,10 +205,12 @@ private:
         const QString name = cell(ImportField::Inspector).value_or(QString());
         if (name.isEmpty()) {
             R.inspectorId = C.inspectorId;
+            R.inspectorText = L.inspectorName(R.inspectorId);
             if (R.inspectorId <= 0)
                 fault(RowState::Invalid, QStringLiteral("Die Zeile nennt keinen Prüfer, und keiner ist gewählt."));
             return;
         }
+        R.inspectorText = name;
         if (const auto id = L.inspectorByName(name))
             R.inspectorId = *id;
         else

@@ -48,6 +48,7 @@ struct TImportRow {
     QString deviceText; // "Drucker Nr. 1 (Demo-Kunde)"
     QDateTime when;
     int inspectorId = 0;
+    QString inspectorText; // the inspector's name, from the row or the choice
     int nextInterval = 12; // the device's, for the next inspection date
     std::array<std::optional<TDecimal>, 5> values;
     std::array<std::optional<bool>, 5> passed; // our verdict per value taken

@@ -59,7 +59,39 @@ private slots:
     {
         const QByteArray bytes("\x80 \x84" "Z\x93 \x96 \x81 \xE4");
         QCOMPARE(decodeWindows1252(bytes), QStringLiteral("€ „Z“ – \uFFFD ä"));
-        QCOMPARE(decodeExport(bytes, TextEncoding::Latin1).text, QString::fromLatin1(bytes));
+        QCOMPARE(decodeExport(bytes, TextEncoding::Latin1).text, decodeWindows1252(bytes));
+    }
+
+    // What an export's bytes read as under an 8-bit or a UTF-8 profile;
+    // text empty: refused with the message.
+    void encodingsAreReadOrRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString gehaeuse = QStringLiteral("Gehäuse – „neu“");
+        QStringEncoder little(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QStringEncoder big(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("UTF-16 LE under ISO 8859-1") << QByteArray(little.encode(gehaeuse)) << TextEncoding::Latin1 << gehaeuse << "";
+        QTest::newRow("UTF-16 BE under UTF-8") << QByteArray(big.encode(gehaeuse)) << TextEncoding::Utf8 << gehaeuse << "";
+        QTest::newRow("UTF-8 with BOM under ISO 8859-1")
+            << QByteArray("\xEF\xBB\xBF") + gehaeuse.toUtf8() << TextEncoding::Latin1 << "" << "in UTF-8 geschrieben";
+        QTest::newRow("UTF-8 under Windows-1252") << gehaeuse.toUtf8() << TextEncoding::Windows1252 << ""
+                                                  << "Im Profil den Zeichensatz UTF-8 wählen";
+        QTest::newRow("Windows dashes under ISO 8859-1")
+            << encodeWindows1252(gehaeuse) << TextEncoding::Latin1 << gehaeuse << "";
+        QTest::newRow("plain ASCII under ISO 8859-1") << QByteArray("Kabel;0,1") << TextEncoding::Latin1 << "Kabel;0,1" << "";
+    }
+    void encodingsAreReadOrRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const TDecodedText decoded = decodeExport(bytes, encoding);
+        QCOMPARE(decoded.text, text);
+        QVERIFY2(message.isEmpty() ? decoded.error.isEmpty() : decoded.error.contains(message), qPrintable(decoded.error));
     }
 
     void utf8IsCheckedAndItsMarkSkipped()
