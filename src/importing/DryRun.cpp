@@ -16,7 +16,7 @@ namespace {
 constexpr const char *kStateTexts[kRowStateCount] = {
     "bereit",          "Kunde unbekannt",      "Prüfling unbekannt", "bereits importiert", "Wert keine Zahl",
     "Datum fehlt",     "Datum in der Zukunft", "Datum weit zurück",  "Urteil weicht ab",   "zu wenige Spalten",
-    "ungültig",
+    "zu viele Spalten", "ungültig",
 };
 
 // An export holds the measurements of weeks, not decades: an older date is
@@ -31,13 +31,27 @@ QString label(ImportField field) { return QString::fromUtf8(importFieldInfo(fiel
 // first fault decides the row's state.
 class TRowReader {
 public:
-    TRowReader(const TImportLookups &lookups, const TImportProfile &profile, const TImportChoice &choice, TImportRow &row)
-        : L(lookups), P(profile), C(choice), R(row)
+    // headerWidth: the cells of the file's header line, 0 without one.
+    TRowReader(const TImportLookups &lookups, const TImportProfile &profile, const TImportChoice &choice, int headerWidth,
+               TImportRow &row)
+        : L(lookups), P(profile), C(choice), R(row), headerWidth(headerWidth)
     {
     }
 
-    void read()
+    // cutOff: the file ends inside this row, whose last cell is then lost
+    // rather than empty.
+    void read(bool cutOff)
     {
+        // Instruments leave out the separator before an empty last cell.
+        if (!cutOff && R.cells.size() == std::max(headerWidth, P.lastColumn()) - 1)
+            R.cells << QString();
+        if (headerWidth > 0 && R.cells.size() > headerWidth)
+            fault(RowState::TooManyColumns,
+                  QStringLiteral("Die Zeile hat %1, die Kopfzeile %2: steht ein Trennzeichen „%3“ ohne Anführungszeichen in "
+                                 "einem Wert, etwa der Bemerkung?")
+                      .arg(countOf(R.cells.size(), QStringLiteral("Spalte"), QStringLiteral("Spalten")))
+                      .arg(headerWidth)
+                      .arg(P.separator == u'\t' ? QStringLiteral("Tab") : QString(P.separator)));
         if (R.cells.size() < P.lastColumn()) {
             fault(RowState::TooFewColumns,
                   QStringLiteral("Die Zeile hat %1, das Profil braucht %2.")
@@ -46,6 +60,7 @@ public:
             return;
         }
         findDevice();
+        readProtectionClass();
         readValues();
         readChecks();
         readDate();
@@ -144,6 +159,26 @@ private:
         schutzklasse = device.schutzklasse;
         ownLimit = device.ownLimit;
         R.deviceText = QStringLiteral("%1 Nr. %2 (%3)").arg(device.name, device.number, L.customerName(device.customerId));
+        if (!device.active)
+            R.warnings << QStringLiteral("Der Prüfling ist als nicht aktiv geführt.");
+    }
+
+    // The device is judged by its stored class; a file that names another
+    // says that the record or the measurement is wrong.
+    void readProtectionClass()
+    {
+        const auto text = cell(ImportField::ProtectionClass);
+        if (!text)
+            return;
+        const TCellClass read = parseProtectionClass(*text);
+        if (!read.error.isEmpty()) {
+            fault(RowState::Invalid, read.error);
+            unreadable = true;
+        } else if (R.deviceId && !read.schutzklasse.isEmpty() && read.schutzklasse != schutzklasse) {
+            R.warnings << QStringLiteral("Die Datei nennt Schutzklasse %1, der Prüfling ist mit Schutzklasse %2 angelegt; "
+                                         "beurteilt wird nach Schutzklasse %2.")
+                              .arg(read.schutzklasse, schutzklasse.isEmpty() ? QStringLiteral("(keiner)") : schutzklasse);
+        }
     }
 
     void readValues()
@@ -158,6 +193,7 @@ private:
                 unreadable = true;
             }
             R.values[static_cast<size_t>(m.limitRow)] = number.value;
+            exact[static_cast<size_t>(m.limitRow)] = number.exact;
         }
     }
 
@@ -223,16 +259,14 @@ private:
     // is only compared with them.
     void judge()
     {
-        bool result = R.visual && R.function;
         for (const Measurement &m : kMeasurements) {
             const auto i = static_cast<size_t>(m.limitRow);
             if (!R.values[i])
                 continue;
             const double rowLimit = m.deviceLimitColumn ? ownLimit : L.rowLimit(m.limitRow);
-            R.passed[i] = m.passes(R.values[i]->toDouble(), m.limitFor(rowLimit, schutzklasse));
-            result = result && *R.passed[i];
+            R.passed[i] = m.passes(exact[i], m.limitFor(rowLimit, schutzklasse));
         }
-        R.ourVerdict = result;
+        R.ourVerdict = inspectionResult(R.visual, R.function, R.passed, schutzklasse);
         R.judged = R.deviceId != 0 && !unreadable;
         if (R.judged && R.instrumentVerdict && *R.instrumentVerdict != R.ourVerdict)
             fault(RowState::VerdictDiffers,
@@ -246,8 +280,10 @@ private:
     const TImportProfile &P;
     const TImportChoice &C;
     TImportRow &R;
+    const int headerWidth;
     QString schutzklasse;
     double ownLimit = 0.0;
+    std::array<double, kMeasurementCount> exact{}; // the values as written, judged unrounded
     bool unreadable = false;
 };
 
@@ -373,12 +409,12 @@ TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profil
         TImportRow row;
         row.line = record.line;
         row.cells = record.cells;
-        TRowReader reader(lookups, profile, choice, row);
+        TRowReader reader(lookups, profile, choice, static_cast<int>(run.fileHeader.size()), row);
         const bool last = i == count - 1;
         if (last && split.endsInsideQuotes)
             reader.fault(RowState::Invalid, QStringLiteral("Die Datei endet in einem offenen Anführungszeichen: "
                                                            "die letzte Zeile ist abgeschnitten."));
-        reader.read();
+        reader.read(last && split.endsWithoutLineEnd);
         if (last && split.endsWithoutLineEnd && row.state == RowState::TooFewColumns)
             row.messages << QStringLiteral("Die Datei endet mitten in dieser Zeile; sie ist wohl abgeschnitten.");
         run.rows << row;

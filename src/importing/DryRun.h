@@ -26,6 +26,7 @@ enum class RowState {
     DateLongAgo,
     VerdictDiffers,
     TooFewColumns,
+    TooManyColumns,
     Invalid,
     Count
 };
@@ -40,6 +41,7 @@ struct TImportRow {
     QStringList cells;
     RowState state = RowState::Ready;
     QStringList messages; // German, the first belongs to the state
+    QStringList warnings; // German, worth a look but no reason to leave the row out
 
     QString customerText; // as the file names the customer
     QString deviceNumber; // digits, from the number or the label payload
@@ -60,7 +62,7 @@ struct TImportRow {
     QString remark;
 
     bool ready() const { return state == RowState::Ready; }
-    QString message() const { return messages.join(QStringLiteral(" ")); }
+    QString message() const { return (messages + warnings).join(QStringLiteral(" ")); }
 };
 
 // What the user chose for the rows that do not say it themselves.

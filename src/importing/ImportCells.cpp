@@ -42,7 +42,7 @@ TCellNumber parseMeasuredValue(const QString &cell, bool decimalComma, const QSt
     const QChar other = decimalComma ? u'.' : u',';
     static const QRegularExpression number(QStringLiteral("^-?\\d{1,13}([.,]\\d{1,8})?$"));
     const auto refuse = [&](const QString &why) {
-        return TCellNumber{std::nullopt, QStringLiteral("%1: %2 %3").arg(label, quoted(text), why)};
+        return TCellNumber{std::nullopt, 0.0, QStringLiteral("%1: %2 %3").arg(label, quoted(text), why)};
     };
     if (!number.match(text).hasMatch()) {
         static const QRegularExpression numberThenMore(QStringLiteral("^-?\\d+([.,]\\d+)?\\s*[^\\d.,\\s]\\S*$"));
@@ -61,7 +61,7 @@ TCellNumber parseMeasuredValue(const QString &cell, bool decimalComma, const QSt
     const auto value = TDecimal::parse(plain, 4, QLocale::c());
     if (!value)
         return refuse(QStringLiteral("ist keine Zahl."));
-    return {value, {}};
+    return {value, plain.toDouble(), {}};
 }
 
 TCellCheck parseCheck(const QString &cell, const QString &label)
@@ -78,6 +78,21 @@ TCellCheck parseCheck(const QString &cell, const QString &label)
         return {false, {}};
     return {std::nullopt,
             QStringLiteral("%1: %2 heißt weder bestanden noch nicht bestanden.").arg(label, quoted(cell.trimmed()))};
+}
+
+TCellClass parseProtectionClass(const QString &cell)
+{
+    static const QRegularExpression written(QStringLiteral("^(?:SK|Schutzklasse)?\\s*(I{1,3}|[123])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString text = cell.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QRegularExpressionMatch match = written.match(text);
+    if (!match.hasMatch())
+        return {{}, QStringLiteral("Schutzklasse %1 ist keine der Klassen I, II und III.").arg(quoted(text))};
+    const QString number = match.captured(1).toUpper();
+    static const QStringList digits{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    return {digits.contains(number) ? QString(number.toInt(), u'I') : number, {}};
 }
 
 std::optional<QString> parseDeviceNumber(const QString &cell)

@@ -7,7 +7,8 @@
 #include <optional>
 
 struct TCellNumber {
-    std::optional<TDecimal> value; // none: the cell is empty (not measured)
+    std::optional<TDecimal> value; // none: the cell is empty (not measured); four places, as stored
+    double exact = 0.0;            // as written, for judging: 0,30004 is above 0,3
     QString error;                 // German; set when the cell is no number
 };
 
@@ -25,6 +26,15 @@ struct TCellCheck {
 // "ja", "1", "pass"; "nicht bestanden", "n.i.O.", "Fehler", "nein", "0",
 // "fail").
 TCellCheck parseCheck(const QString &cell, const QString &label);
+
+struct TCellClass {
+    QString schutzklasse; // "I", "II", "III"; empty: the cell is empty
+    QString error;
+};
+
+// A protection class as instruments write it ("SK II", "Schutzklasse 2",
+// "II", "2").
+TCellClass parseProtectionClass(const QString &cell);
 
 // A device number: digits only, up to 18; leading zeros do not count.
 std::optional<QString> parseDeviceNumber(const QString &cell);

@@ -21,6 +21,7 @@ constexpr std::array<ImportFieldInfo, kImportFieldCount> kFields{{
     {ImportField::Function, "funktionspruefung", "Funktionsprüfung"},
     {ImportField::Verdict, "urteil", "Urteil des Messgeräts"},
     {ImportField::Remark, "bemerkung", "Bemerkung"},
+    {ImportField::ProtectionClass, "schutzklasse", "Schutzklasse"},
 }};
 
 const char *const kEncodingNames[] = {"UTF-8", "ISO 8859-1", "Windows-1252"};

@@ -28,6 +28,7 @@ enum class ImportField {
     Function,
     Verdict,
     Remark,
+    ProtectionClass,
     Count
 };
 

@@ -169,6 +169,8 @@ private slots:
         QTest::newRow("unknown inspector") << with(4, "Fremder") << RowState::Invalid << "Prüfer „Fremder“";
         QTest::newRow("visual unreadable") << with(10, "?") << RowState::Invalid << "Sichtprüfung";
         QTest::newRow("too few columns") << ok.mid(0, 8) << RowState::TooFewColumns << "8 Spalten, das Profil braucht 14";
+        QTest::newRow("unquoted separator in the remark") << ok + QStringList{"neu"} << RowState::TooManyColumns
+                                                          << "hat 15 Spalten, die Kopfzeile 14";
         QTest::newRow("one column") << ok.mid(0, 1) << RowState::TooFewColumns << "hat 1 Spalte, das Profil braucht 14";
     }
     void rowsThatAreNotReady()
@@ -294,8 +296,7 @@ private slots:
     void swappedColumnsAreRefusedUntilAccepted()
     {
         ImportFixture f;
-        const QStringList header{"Kunde", "Nr", "Datum", "Zeit", "Prüfer", "RPE", "RISO", "IEA",
-                                 "IDIFF", "IB", "Sicht", "Funktion", "Urteil", "Bemerkung"};
+        const QStringList header = instrumentHeader();
         TImportProfile profile = profileFor(TDialect{});
         profile.header = header;
         QStringList swappedHeader = header;
@@ -318,6 +319,67 @@ private slots:
         const TDryRun accepted = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"), bytes, kChoice);
         QVERIFY(!accepted.headerDiffers);
         QCOMPARE(accepted.rows.size(), 1);
+    }
+
+    // An instrument that leaves out the separator before an empty remark.
+    void missingLastEmptyCellCountsAsEmpty()
+    {
+        QStringList row = printerRow(QStringLiteral("03.11.2025"));
+        row.removeLast();
+        const TDryRun run = shared().dryRun(TDialect{}, {row});
+        QCOMPARE(run.rows.size(), 1);
+        QVERIFY2(run.rows[0].ready(), qPrintable(run.rows[0].message()));
+        QCOMPARE(run.rows[0].remark, QString());
+    }
+
+    // The printer is a class-I device with a protective-conductor limit of
+    // 0,30 Ohm; the file may name a class of its own.
+    void classAndExactValueDecideTheVerdict_data()
+    {
+        QTest::addColumn<QString>("rpe");
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<RowState>("state");
+        QTest::addColumn<bool>("passed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("SK II in the file, no conductor, instrument passed")
+            << "" << "SK II" << "bestanden" << RowState::VerdictDiffers << false << "Die Datei nennt Schutzklasse II";
+        QTest::newRow("SK II in the file, no conductor, no instrument verdict")
+            << "" << "SK II" << "" << RowState::Ready << false << "beurteilt wird nach Schutzklasse I.";
+        QTest::newRow("class I, no conductor") << "" << "" << "nicht bestanden" << RowState::Ready << false << "";
+        QTest::newRow("matching class") << "0.08" << "Schutzklasse 1" << "bestanden" << RowState::Ready << true << "";
+        QTest::newRow("unknown class") << "0.08" << "SK IV" << "bestanden" << RowState::Invalid << false << "keine der Klassen";
+        QTest::newRow("just above the limit") << "0.30004" << "" << "bestanden" << RowState::VerdictDiffers << false
+                                              << "nach den Grenzwerten dieses Programms";
+        QTest::newRow("at the limit") << "0.3" << "" << "bestanden" << RowState::Ready << true << "";
+    }
+    void classAndExactValueDecideTheVerdict()
+    {
+        QFETCH(QString, rpe);
+        QFETCH(QString, klasse);
+        QFETCH(QString, verdict);
+        QFETCH(RowState, state);
+        QFETCH(bool, passed);
+        QFETCH(QString, message);
+        TImportProfile profile = profileFor(TDialect{});
+        profile.setColumn(ImportField::ProtectionClass, 15);
+        const QStringList row = printerRow(QStringLiteral("03.11.2025"), rpe, verdict) << klasse;
+        const TDryRun run = dryRunImport(shared().dm->Database, profile, QStringLiteral("Messung.csv"),
+                                         exportBytes(TDialect{}, {row}, instrumentHeader() << "SK"), kChoice);
+        QCOMPARE(run.rows.size(), 1);
+        const TImportRow &r = run.rows[0];
+        QVERIFY2(r.state == state, qPrintable(r.message()));
+        QCOMPARE(r.ourVerdict, passed);
+        QVERIFY2(message.isEmpty() ? r.message().isEmpty() : r.message().contains(message), qPrintable(r.message()));
+    }
+
+    void inactiveDeviceTakesTheImportWithAHint()
+    {
+        ImportFixture f({QStringLiteral("UPDATE PRUEFLINGE SET AKTIV = 0 WHERE ID = 1001")});
+        const TDryRun run = f.dryRun(TDialect{}, {printerRow(QStringLiteral("03.11.2025"))});
+        QCOMPARE(run.rows.size(), 1);
+        QVERIFY(run.rows[0].ready());
+        QVERIFY2(run.rows[0].message().contains(u"nicht aktiv"), qPrintable(run.rows[0].message()));
     }
 
     void labelPayloadFindsTheDevice()
