@@ -185,7 +185,7 @@ int run(const Request &r)
             return refuse(QStringLiteral("%1 ist keine Datenbank von Velmora Prüfprotokolle.").arg(r.database));
         TUpdateDB(&db).CheckAndUpdate(upgradeProgress(cli::terminalProgress()));
         QString error;
-        const auto profile = profileNamed(db, r.profile, &error);
+        auto profile = profileNamed(db, r.profile, &error);
         if (!profile)
             return refuse(error);
         TImportChoice choice;

@@ -378,7 +378,12 @@ void reportRows(const Progress &progress, const QString &text, qint64 done, qint
 TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profile, const QString &fileName,
                      const QByteArray &bytes, const TImportChoice &choice, const Progress &progress)
 {
-    TDryRun run{profile, fileName, bytes, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), choice, {}, {}, {}};
+    TDryRun run;
+    run.profile = profile;
+    run.fileName = fileName;
+    run.bytes = bytes;
+    run.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    run.choice = choice;
     if (const QString problem = profile.problem(); !problem.isEmpty()) {
         run.fileError = QStringLiteral("Das Profil ist unvollständig: ") + problem;
         return run;

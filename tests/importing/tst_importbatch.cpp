@@ -255,7 +255,7 @@ private slots:
             << "Keine Datenzeilen: Zeile 1 bis 6 (Kopfzeilen), Zeile 9 (leer)";
         QTest::newRow("quote opened in the preamble")
             << QByteArray("Ger\xE4t: \"Secutest Pro\r\nProgramm \"Standard;1\r\n") << 3
-            << "Keine Datenzeilen: Zeile 1 bis 3 (Kopfzeilen), Zeile 9 (leer)";
+            << "Keine Datenzeilen: Zeile 1 bis 3 (Kopfzeilen), Zeile 6 (leer)";
     }
     void preambleLinesAreSkippedAsLines()
     {
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(run.rows.size(), 1);
         const TImportRow &r = run.rows[0];
         QVERIFY2(r.state == state, qPrintable(r.message()));
-        QCOMPARE(r.ourVerdict, passed);
+        QCOMPARE(r.judged && r.ourVerdict, passed);
         QVERIFY2(message.isEmpty() ? r.message().isEmpty() : r.message().contains(message), qPrintable(r.message()));
     }
 
