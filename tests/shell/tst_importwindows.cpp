@@ -174,7 +174,7 @@ private slots:
         Running r;
         TImportProfile profile = exampleProfile();
         profile.header = QStringList{"Kunde", "Nr", "Datum", "Zeit", "Prüfer", "RISO", "RPE"};
-        saveProfile(r.frmDM->Database, profile);
+        saveProfile(frmDM->Database, profile);
         r.dialogs.answers.enqueue(IDialogs::Answer::No);
         QWidget *window = r.openRunWindow();
         QVERIFY2(r.dialogs.messages().last().contains(u"In Spalte 6 steht „RPE“, das Profil erwartet „RISO“"),
@@ -186,9 +186,15 @@ private slots:
         r.dialogs.answers.enqueue(IDialogs::Answer::Yes);
         r.dialogs.paths.enqueue(r.exportPath);
         r.click(window, "btnDatei");
-        QCOMPARE(r.find<QTableWidget>(window, "gridZeilen")->rowCount(), 4);
+        auto *grid = r.find<QTableWidget>(window, "gridZeilen");
+        QCOMPARE(grid->rowCount(), 4);
+        // Beside the values: the inspector, both checks and the remark.
+        QCOMPARE(grid->item(0, 12)->text(), QStringLiteral("Demo-Prüfer"));
+        QCOMPARE(grid->item(0, 13)->text(), QStringLiteral("Bestanden"));
+        QCOMPARE(grid->item(0, 14)->text(), QStringLiteral("Bestanden"));
+        QCOMPARE(grid->item(0, 15)->text(), QStringLiteral("Stecker getauscht"));
         QString error;
-        QCOMPARE(loadProfile(r.frmDM->Database, profile.name, &error)->header.value(5), QStringLiteral("RPE"));
+        QCOMPARE(loadProfile(frmDM->Database, profile.name, &error)->header.value(5), QStringLiteral("RPE"));
         window->close();
     }
 

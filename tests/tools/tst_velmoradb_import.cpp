@@ -1,6 +1,7 @@
 // "velmora-db import" as a separate program on real files in a folder
 // with an umlaut and a space.
 #include "TestDatabase.h"
+#include "FileScalar.h"
 #include "ToolRun.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -171,6 +172,38 @@ private slots:
         QVERIFY2(r.out.contains(QStringLiteral("7\tbereit\tDrucker Nr. 85 (Demo-Kunde)\t03.11.2025 09:15")), qPrintable(r.out));
         QVERIFY(r.out.contains(QStringLiteral("Summe: 1 bereit, 1 Prüfling unbekannt, 1 Wert keine Zahl, 1 Urteil weicht ab")));
         QVERIFY(r.out.contains(QStringLiteral("Keine Datenzeilen: Zeile 1 bis 6 (Kopfzeilen)")));
+    }
+
+    // With two inspectors stored, --pruefer is needed only for rows that
+    // name none.
+    void inspectorOnlyForRowsWithoutOne()
+    {
+        const QString db = m_folder + QStringLiteral("/Zwei Prüfer.fdb");
+        QCOMPARE(velmoraDb({"create", db}).exitCode, 0);
+        {
+            TDatabase database;
+            TTransaction t(&database);
+            database.params = connectionParams();
+            database.setDatabaseName(db);
+            database.open();
+            TQuery q(&database);
+            q.setSql(QStringLiteral("INSERT INTO PRUEFER (ID, NAME) VALUES (GEN_ID(SEQ_PRUEFER, 1), 'Zweite Prüferin')"));
+            q.execQuery();
+            t.commit();
+        }
+        const QString file = m_folder + QStringLiteral("/Prüfer je Zeile.csv");
+        QFile example(kExamples + "beispiel-semikolon.csv");
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        QByteArray csv = example.readAll();
+        csv += "Demo-Kunde;85;05.11.2025;10:00;;0,08;19,99;0,21;;;i.O.;i.O.;bestanden;\r\n";
+        writeFile(file, csv);
+        const TToolRun r = velmoraDb({"import", db, file, "--profile", kExamples + "beispiel-semikolon.json", "--geraet",
+                                      "Mess 01", "--dry-run"});
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY2(r.out.contains(QStringLiteral("Summe: 1 bereit, 1 Prüfling unbekannt, 1 Wert keine Zahl, 1 Urteil weicht ab, "
+                                               "1 ungültig")),
+                 qPrintable(r.out + r.err));
+        QVERIFY(r.err.contains(QStringLiteral("Zeile 6: ungültig – Die Zeile nennt keinen Prüfer, und keiner ist gewählt.")));
     }
 
     void errorsExitWithOne_data()
