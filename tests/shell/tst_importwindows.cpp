@@ -46,6 +46,7 @@ QByteArray manyReadyRows(int count)
 }
 
 constexpr int kManyRows = 250;
+const QString kManyRowsCounts = QStringLiteral("250 bereit\nKeine Datenzeilen: Zeile 1 (Kopfzeile)");
 
 struct Running : TRunningProgram {
     QString exportPath, largePath;
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(held.seen(), QStringLiteral("Export wird geprüft: 0 von 250 Zeilen"));
         auto *grid = r.find<QTableWidget>(window, "gridZeilen");
         QCOMPARE(grid->rowCount(), kManyRows);
-        QCOMPARE(r.find<QLabel>(window, "lblAnzahl")->text(), QStringLiteral("250 bereit"));
+        QCOMPARE(r.find<QLabel>(window, "lblAnzahl")->text(), kManyRowsCounts);
 
         held.hold();
         r.dialogs.answers.enqueue(IDialogs::Answer::Yes);
@@ -314,7 +315,7 @@ private slots:
         QCOMPARE(r.imported(), qint64(0));
         QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM IMPORTSTAPEL")), qint64(0));
         QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM FINGERABDRUECKE")), fingerprints);
-        QCOMPARE(r.find<QLabel>(r.window(QStringLiteral("frmImportRun")), "lblAnzahl")->text(), QStringLiteral("250 bereit"));
+        QCOMPARE(r.find<QLabel>(r.window(QStringLiteral("frmImportRun")), "lblAnzahl")->text(), kManyRowsCounts);
         window->close();
     }
 
