@@ -407,6 +407,10 @@ TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profil
         run.headerDiffers = true;
         return run;
     }
+    if (const QString skippedRow = headerIsARow(profile, run.fileHeader, run.headerLines); !skippedRow.isEmpty()) {
+        run.fileError = skippedRow;
+        return run;
+    }
     const qsizetype count = split.records.size();
     for (qsizetype i = 0; i < count; ++i) {
         reportRows(progress, kCheckingExport, i, count);

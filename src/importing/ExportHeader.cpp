@@ -1,5 +1,6 @@
 #include "ExportHeader.h"
 #include "DelimitedText.h"
+#include "ImportCells.h"
 #include "TextDecoding.h"
 
 QStringList headerCells(const QString &line, const TImportProfile &profile)
@@ -38,4 +39,24 @@ QString headerDifference(const TImportProfile &profile, const QStringList &fileH
         .arg(first + 1)
         .arg(cellText(fileHeader, first), cellText(profile.header, first), profile.header.join(separator),
              fileHeader.join(separator));
+}
+
+QString headerIsARow(const TImportProfile &profile, const QStringList &fileHeader, int line)
+{
+    const auto cellOf = [&](ImportField field) -> std::optional<QString> {
+        const int column = profile.column(field);
+        return column > 0 && column <= fileHeader.size() ? std::optional<QString>(fileHeader.at(column - 1)) : std::nullopt;
+    };
+    const std::optional<QString> date = cellOf(ImportField::Date);
+    const std::optional<QString> time = cellOf(ImportField::Time);
+    if (!date || (profile.has(ImportField::Time) && !time))
+        return {};
+    if (!parseDateTime(*date, time, profile.dateFormat, profile.timeFormat).value.isValid())
+        return {};
+    return QStringLiteral("Zeile %1 soll nach dem Profil die letzte Kopfzeile sein, ist aber eine Datenzeile (Datum „%2“). "
+                          "Das Profil überspringt %3 Zeilen, die Datei hat wohl weniger Kopfzeilen; bitte „Kopfzeilen“ im "
+                          "Profil prüfen.")
+        .arg(line)
+        .arg(*date)
+        .arg(profile.headerLines);
 }

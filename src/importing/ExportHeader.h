@@ -17,3 +17,7 @@ QStringList exportHeader(const TImportProfile &profile, const QByteArray &bytes)
 // differs and showing both; empty when they agree or the profile remembers
 // no header.
 QString headerDifference(const TImportProfile &profile, const QStringList &fileHeader);
+
+// Why the last header line is a row that too many "Kopfzeilen" would skip
+// (its date cell reads as a date); empty when it is no row.
+QString headerIsARow(const TImportProfile &profile, const QStringList &fileHeader, int line);

@@ -382,6 +382,19 @@ private slots:
         QVERIFY2(run.rows[0].message().contains(u"nicht aktiv"), qPrintable(run.rows[0].message()));
     }
 
+    // One "Kopfzeile" too many would skip the first row without a word.
+    void rowTakenForTheHeaderIsRefused()
+    {
+        TImportProfile profile = profileFor(TDialect{});
+        profile.headerLines = 2;
+        const TDryRun run = dryRunImport(shared().dm->Database, profile, QStringLiteral("Messung.csv"),
+                                         exportBytes(TDialect{}, dayOfWork()), kChoice);
+        QVERIFY(run.rows.isEmpty());
+        QVERIFY2(run.fileError.contains(u"Zeile 2 soll nach dem Profil die letzte Kopfzeile sein, ist aber eine Datenzeile "
+                                        u"(Datum „03.11.2025“)"),
+                 qPrintable(run.fileError));
+    }
+
     void labelPayloadFindsTheDevice()
     {
         ImportFixture &f = shared();
