@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -31,14 +32,17 @@ enum Exit { AllReady = 0, RowsLeftOut = 3 }; // 1 refused, 2 not understood: Com
 struct Request {
     QString database, file, profile, inspector, instrument;
     bool dryRun = false;
+    bool acceptHeader = false; // a file whose header is not the profile's
 };
 
 int usage(const QString &why)
 {
-    return usageWith(why, "  velmora-db import PFAD DATEI --profile NAME [--dry-run] [--pruefer NAME] [--geraet NAME] [--quiet]\n"
+    return usageWith(why, "  velmora-db import PFAD DATEI --profile NAME [--dry-run] [--pruefer NAME] [--geraet NAME]\n"
+                          "                    [--kopfzeile-annehmen] [--quiet]\n"
                           "    NAME des Profils in der Datenbank oder Pfad einer Profildatei (.json);\n"
                           "    --pruefer für Zeilen ohne Prüfer, --geraet das Prüfgerät der Messungen\n"
-                          "    (ohne Angabe: das einzige angelegte).\n");
+                          "    (ohne Angabe: das einzige angelegte); --kopfzeile-annehmen liest eine Datei,\n"
+                          "    deren Kopfzeile nicht die des Profils ist, und merkt sie im gespeicherten Profil.\n");
 }
 
 QString parse(const QStringList &args, Request &r)
@@ -54,6 +58,8 @@ QString parse(const QStringList &args, Request &r)
         };
         if (a == u"--dry-run")
             r.dryRun = true;
+        else if (a == u"--kopfzeile-annehmen")
+            r.acceptHeader = true;
         else if (a == u"--profile") {
             if (!value(r.profile))
                 return QStringLiteral("Nach --profile fehlt der Name.");
@@ -126,7 +132,8 @@ QString valueText(const std::optional<TDecimal> &value)
 
 void printTable(const TDryRun &run)
 {
-    out() << "Zeile\tZustand\tPrüfling\tDatum\tSL-Widerst.\tIsolation\tErsatzabl.\tDifferenz\tBerührung\tUrteil\tMeldung\n";
+    out() << "Zeile\tZustand\tPrüfling\tDatum\tSL-Widerst.\tIsolation\tErsatzabl.\tDifferenz\tBerührung\tUrteil\tPrüfer\t"
+             "Sicht\tFunktion\tBemerkung\tMeldung\n";
     for (const TImportRow &r : run.rows) {
         QStringList cells{QString::number(r.line), rowStateText(r.state),
                           r.deviceText.isEmpty() ? QStringLiteral("?") : r.deviceText,
@@ -134,10 +141,20 @@ void printTable(const TDryRun &run)
         for (const auto &v : r.values)
             cells << valueText(v);
         cells << (!r.judged ? QStringLiteral("-") : r.ourVerdict ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden"));
-        cells << r.message();
+        const bool checksRead = r.state != RowState::TooFewColumns;
+        const auto check = [&](bool passed) {
+            return !checksRead ? QStringLiteral("-") : passed ? QStringLiteral("Bestanden") : QStringLiteral("Fehler");
+        };
+        // A remark may hold tabs and line ends; the table keeps one line a row.
+        QString remark = r.remark;
+        remark.replace(QRegularExpression(QStringLiteral("[\t\r\n]+")), QStringLiteral(" "));
+        cells << (r.inspectorText.isEmpty() ? QStringLiteral("-") : r.inspectorText) << check(r.visual) << check(r.function)
+              << remark << r.message();
         out() << cells.join(u'\t') << '\n';
     }
     out() << "Summe: " << run.countsText() << '\n';
+    if (const QString nonRows = run.nonRowsText(); !nonRows.isEmpty())
+        out() << nonRows << '\n';
     if (!run.fileNotice.isEmpty())
         out() << run.fileNotice << '\n';
     out() << Qt::flush;
@@ -168,27 +185,42 @@ int run(const Request &r)
             return refuse(QStringLiteral("%1 ist keine Datenbank von Velmora Prüfprotokolle.").arg(r.database));
         TUpdateDB(&db).CheckAndUpdate(upgradeProgress(cli::terminalProgress()));
         QString error;
-        const auto profile = profileNamed(db, r.profile, &error);
+        auto profile = profileNamed(db, r.profile, &error);
         if (!profile)
             return refuse(error);
         TImportChoice choice;
+        // Without --pruefer only rows that name no inspector need one; they
+        // are left out with the reason.
         choice.inspectorId = chooseRow(db, QStringLiteral("PRUEFER"), r.inspector, QStringLiteral("Prüfer"),
                                        QStringLiteral("--pruefer"), &error);
-        if (choice.inspectorId == 0)
+        if (choice.inspectorId == 0 && !r.inspector.isEmpty())
             return refuse(error);
         choice.instrumentId = chooseRow(db, QStringLiteral("PRUEFGERAETE"), r.instrument, QStringLiteral("Prüfgerät"),
                                         QStringLiteral("--geraet"), &error);
         if (choice.instrumentId == 0)
             return refuse(error);
-        const TDryRun dryRun = dryRunImport(db, *profile, r.file, bytes, choice, cli::terminalProgress());
+        TDryRun dryRun = dryRunImport(db, *profile, r.file, bytes, choice, cli::terminalProgress());
+        const bool newHeader = dryRun.headerDiffers && r.acceptHeader;
+        if (newHeader) {
+            profile->header = dryRun.fileHeader;
+            dryRun = dryRunImport(db, *profile, r.file, bytes, choice, cli::terminalProgress());
+        }
+        if (dryRun.headerDiffers)
+            return refuse(QStringLiteral("%1: %2\nPassen die Spalten des Profils trotzdem, liest --kopfzeile-annehmen die Datei.")
+                              .arg(r.file, dryRun.fileError));
         if (!dryRun.fileError.isEmpty())
             return refuse(QStringLiteral("%1: %2").arg(r.file, dryRun.fileError));
         printTable(dryRun);
+        if (newHeader && !r.dryRun && storedProfileNames(db).contains(profile->name)) {
+            saveProfile(db, *profile);
+            out() << "Die neue Kopfzeile ist im Profil „" << profile->name << "“ gemerkt." << Qt::endl;
+        }
         if (!r.dryRun) {
             const TImportResult result = importDryRun(db, dryRun, {}, cli::terminalProgress());
             transaction.commit();
             if (result.batchId)
-                out() << "Importiert: " << result.imported << " Prüfungen (Stapel " << result.batchId << ")." << Qt::endl;
+                out() << "Importiert: " << countOf(result.imported, QStringLiteral("Prüfung"), QStringLiteral("Prüfungen"))
+                      << " (Stapel " << result.batchId << ")." << Qt::endl;
             else
                 out() << "Importiert: nichts, keine Zeile war bereit." << Qt::endl;
         } else {

@@ -68,7 +68,7 @@ int usage()
              "                                           mit --out in DATEI und zum Ausdrucken in DATEI mit\n"
              "                                           der Endung .pdf\n"
              "  velmora-db verify-pdf PFAD DATEI.pdf     Protokoll (PDF) mit der Datenbank vergleichen\n"
-             "  velmora-db import PFAD DATEI --profile NAME [--dry-run] [--quiet]\n"
+             "  velmora-db import PFAD DATEI --profile NAME [--dry-run] [--kopfzeile-annehmen] [--quiet]\n"
              "                                           Messwerte aus dem Export eines Prüfgeräts übernehmen\n"
           << Qt::flush;
     return Usage;

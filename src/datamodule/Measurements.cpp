@@ -25,3 +25,17 @@ QStringList measurementFlagColumns(const QString &prefix)
         columns << prefix + m.flagColumn();
     return columns;
 }
+
+bool inspectionResult(bool visual, bool function, const std::array<std::optional<bool>, kMeasurementCount> &passed,
+                      const QString &schutzklasse)
+{
+    bool result = visual && function;
+    for (const Measurement &m : kMeasurements) {
+        const std::optional<bool> &flag = passed[static_cast<size_t>(m.limitRow)];
+        if (flag)
+            result = result && *flag;
+        else if (m.classOneOnly && schutzklasse == u"I")
+            result = false;
+    }
+    return result;
+}

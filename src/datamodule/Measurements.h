@@ -62,6 +62,13 @@ inline constexpr auto kMeasurements = std::to_array<Measurement>({
 
 inline constexpr int kMeasurementCount = static_cast<int>(kMeasurements.size());
 
+// The result of an inspection, decided here for every record set, report
+// and import: both checks passed, every measurement taken passed (one not
+// taken does not count), and a device of protection class "I" had its
+// protective conductor measured: without that it is never passed.
+bool inspectionResult(bool visual, bool function, const std::array<std::optional<bool>, kMeasurementCount> &passed,
+                      const QString &schutzklasse);
+
 // The value and pass-flag columns of every measurement, in order, each value
 // followed by its flag.
 QStringList measurementColumns();

@@ -264,6 +264,8 @@ private:
     void judge(const Measurement &measurement);
     // The limit the current device is judged against.
     double currentLimit(const Measurement &measurement);
+    // The protection class of the current device, empty when none is open.
+    QString currentSchutzklasse();
     void dsetPruefungenCalcFields();
     void dsetPruefungenNewRecord();
     void dsetPruefungenAfterPost();
@@ -281,8 +283,10 @@ TDecimal protectiveConductorLimit(std::optional<double> lengthMetres);
 // Adds a pass flag shown with the given texts ("Ja;Nein").
 TField *addFlagField(TDataSet &dataSet, const QString &name, const QString &texts);
 // The result of the inspection in the current record of a record set with
-// the pass flags: the visual inspection and the function test passed, and
-// every measurement taken (flag not empty) passed.
+// the pass flags, by inspectionResult, for a device of the given protection
+// class; without one, of the class in the record's PRUEFLING_SCHUTZKLASSE or
+// SCHUTZKLASSE field (none: not known).
+bool inspectionPassed(TDataSet &record, const QString &schutzklasse);
 bool inspectionPassed(TDataSet &record);
 // Today plus a number of calendar months, at midnight; the day is clamped
 // to the end of a shorter month.

@@ -118,16 +118,22 @@ TField *addFlagField(TDataSet &dataSet, const QString &name, const QString &text
     return f;
 }
 
+bool inspectionPassed(TDataSet &record, const QString &schutzklasse)
+{
+    std::array<std::optional<bool>, kMeasurementCount> passed;
+    for (const Measurement &m : kMeasurements)
+        if (const TField *flag = record.fieldByName(m.flagColumn()); !flag->isNull())
+            passed[static_cast<size_t>(m.limitRow)] = flag->asBoolean();
+    return inspectionResult(record.fieldByName(QStringLiteral("SICHTPRUEFUNG_BESTANDEN"))->asBoolean(),
+                            record.fieldByName(QStringLiteral("FUNKTIONSPRUEFUNG_BESTANDEN"))->asBoolean(), passed, schutzklasse);
+}
+
 bool inspectionPassed(TDataSet &record)
 {
-    bool result = record.fieldByName(QStringLiteral("SICHTPRUEFUNG_BESTANDEN"))->asBoolean() &&
-                  record.fieldByName(QStringLiteral("FUNKTIONSPRUEFUNG_BESTANDEN"))->asBoolean();
-    for (const Measurement &m : kMeasurements) {
-        const TField *flag = record.fieldByName(m.flagColumn());
-        if (!flag->isNull())
-            result = result && flag->asBoolean();
-    }
-    return result;
+    const TField *klasse = record.findField(QStringLiteral("PRUEFLING_SCHUTZKLASSE"));
+    if (!klasse)
+        klasse = record.findField(QStringLiteral("SCHUTZKLASSE"));
+    return inspectionPassed(record, klasse ? klasse->asString() : QString());
 }
 
 namespace {
@@ -159,11 +165,14 @@ void TfrmDM::judge(const Measurement &measurement)
         FInspectionView->valueJudged();
 }
 
+QString TfrmDM::currentSchutzklasse()
+{
+    return dsetPrueflinge.active() ? dsetPrueflinge.fieldByName(QStringLiteral("SCHUTZKLASSE"))->asString() : QString();
+}
+
 double TfrmDM::currentLimit(const Measurement &measurement)
 {
-    const QString schutzklasse =
-        dsetPrueflinge.active() ? dsetPrueflinge.fieldByName(QStringLiteral("SCHUTZKLASSE"))->asString() : QString();
-    return measurement.limitFor(GetGrenzwertValue(measurement.limitRow), schutzklasse);
+    return measurement.limitFor(GetGrenzwertValue(measurement.limitRow), currentSchutzklasse());
 }
 
 QString TfrmDM::valueNote(const Measurement &measurement)
@@ -192,7 +201,7 @@ void TfrmDM::dsetPruefungenCalcFields()
     if (d.state() == TDataSetState::Insert && !anythingJudged(d))
         verdict->clear(); // nothing measured yet: no verdict to show
     else
-        verdict->setAsBoolean(inspectionPassed(d));
+        verdict->setAsBoolean(inspectionPassed(d, currentSchutzklasse()));
 }
 
 void TfrmDM::dsetPruefungenNewRecord()

@@ -80,6 +80,7 @@ const FieldSpec kReportInventarHead[] = {
 };
 
 const FieldSpec kReportInventarTail[] = {
+    {"SCHUTZKLASSE", TFieldType::String, 10, "", ""},
     {"FUNKTIONSPRUEFUNG_BESTANDEN", TFieldType::Boolean, 0, "", "True;False"},
 };
 
@@ -147,7 +148,7 @@ void TfrmDM::declareReports()
         QStringLiteral("SELECT p.NUMMER, p.ORT, p.BEZEICHNUNG, p.HERSTELLER, p.AKTIV, r.PRUEFDATUM AS LAST_PRUEFDATUM,"),
         QStringLiteral("r.NEXT_PRUEFDATUM AS NEXT_PRUEFDATUM, r.ID AS PRUEFUNG_ID, r.SICHTPRUEFUNG_BESTANDEN,"),
         measurementFlagColumns(QStringLiteral("r.")).join(QStringLiteral(", ")) + u',',
-        QStringLiteral("r.FUNKTIONSPRUEFUNG_BESTANDEN"),
+        QStringLiteral("p.SCHUTZKLASSE, r.FUNKTIONSPRUEFUNG_BESTANDEN"),
         // One latest inspection per device, also when two share its time.
         QStringLiteral("FROM PRUEFLINGE AS p LEFT OUTER JOIN PRUEFUNGEN AS r ON r.ID ="),
         QStringLiteral("(SELECT FIRST 1 r2.ID FROM PRUEFUNGEN AS r2 WHERE r2.PRUEFLINGE_ID = p.ID ORDER BY r2.PRUEFDATUM DESC, r2.ID DESC)"),

@@ -67,10 +67,11 @@ void TfrmImportBatches::undoSelected()
         dialogs().message(refusal, IDialogs::Icon::Warning);
         return;
     }
-    if (dialogs().ask(QStringLiteral("Importstapel %1 aus „%2“ zurücknehmen?\nSeine %3 Prüfungen werden gelöscht.")
+    if (dialogs().ask(QStringLiteral("Importstapel %1 aus „%2“ zurücknehmen?\n%3")
                           .arg(batch.id)
                           .arg(batch.fileName)
-                          .arg(batch.rows),
+                          .arg(batch.rows == 1 ? QStringLiteral("Seine 1 Prüfung wird gelöscht.")
+                                               : QStringLiteral("Seine %1 Prüfungen werden gelöscht.").arg(batch.rows)),
                       IDialogs::Buttons::YesNo) != IDialogs::Answer::Yes)
         return;
     if (showingErrors([&] { undoBatch(m_database, batch.id); }))

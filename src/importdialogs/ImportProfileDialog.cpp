@@ -1,4 +1,5 @@
 #include "ImportProfileDialog.h"
+#include "ExportHeader.h"
 #include "DryRun.h"
 #include "Dialogs.h"
 #include "ImportWidgets.h"
@@ -195,6 +196,7 @@ void TdlgImportProfile::showProfile(const TImportProfile &p)
     m_customerByKey->setChecked(p.customerByKey);
     for (size_t i = 0; i < m_columns.size(); ++i)
         m_columns[i]->setValue(p.columns[i]);
+    m_header = p.header;
     m_loading = false;
     updatePreview();
 }
@@ -214,6 +216,10 @@ TImportProfile TdlgImportProfile::profile() const
     p.customerByKey = m_customerByKey->isChecked();
     for (size_t i = 0; i < m_columns.size(); ++i)
         p.columns[i] = m_columns[i]->value();
+    // The profile is made from the sample in view: its header is the one
+    // later exports are compared with.
+    const QStringList sampleHeader = m_sample.isEmpty() ? QStringList() : exportHeader(p, m_sample);
+    p.header = sampleHeader.isEmpty() ? m_header : sampleHeader;
     return p;
 }
 

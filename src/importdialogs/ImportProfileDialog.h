@@ -37,6 +37,7 @@ private:
 
     TDatabase &m_database;
     QByteArray m_sample;
+    QStringList m_header; // of the profile shown, while no sample is read
     bool m_loading = false;
     QListWidget *m_list = nullptr;
     QLineEdit *m_name = nullptr;

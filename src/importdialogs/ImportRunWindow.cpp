@@ -35,7 +35,8 @@ QStringList headers()
                   QStringLiteral("Datum")};
     for (const Measurement &m : kMeasurements)
         h << QStringLiteral("%1 [%2]").arg(m.germanLabel(), m.germanUnit());
-    return h << QStringLiteral("Urteil") << QStringLiteral("Messgerät");
+    return h << QStringLiteral("Urteil") << QStringLiteral("Messgerät") << QStringLiteral("Prüfer") << QStringLiteral("Sichtprüfung")
+             << QStringLiteral("Funktionsprüfung") << QStringLiteral("Bemerkung");
 }
 
 QColor stateColour(RowState state)
@@ -52,6 +53,11 @@ QColor stateColour(RowState state)
     default:
         return QColor(0xf8, 0xd0, 0xd0);
     }
+}
+
+QString checkText(const TImportRow &row, bool passed)
+{
+    return row.state == RowState::TooFewColumns ? QString() : passed ? QStringLiteral("Bestanden") : QStringLiteral("Fehler");
 }
 
 QString verdictText(std::optional<bool> verdict)
@@ -152,13 +158,18 @@ bool TfrmImportRun::judge(const QString &path, const QByteArray &bytes)
     TDryRun run;
     if (!path.isEmpty() && m_profile->count() > 0) {
         QString error;
-        const auto profile = loadProfile(m_database, m_profile->currentText(), &error);
+        auto profile = loadProfile(m_database, m_profile->currentText(), &error);
         if (!profile) {
             run.fileError = error;
         } else {
             const TImportChoice choice{m_inspector->currentData().toInt(), m_instrument->currentData().toInt()};
             try {
                 if (!showingErrors([&] { run = dryRunInBackground(m_database, *profile, path, bytes, choice); })) {
+                    restoreChoices();
+                    return false;
+                }
+                if (run.headerDiffers && acceptNewHeader(run, *profile)
+                    && !showingErrors([&] { run = dryRunInBackground(m_database, *profile, path, bytes, choice); })) {
                     restoreChoices();
                     return false;
                 }
@@ -175,6 +186,16 @@ bool TfrmImportRun::judge(const QString &path, const QByteArray &bytes)
     rememberChoices();
     showRows();
     return true;
+}
+
+bool TfrmImportRun::acceptNewHeader(const TDryRun &run, TImportProfile &profile)
+{
+    const QString question = run.fileError + QStringLiteral("\n\nPassen die Spalten des Profils trotzdem? Dann die Datei "
+                                                            "lesen und die neue Kopfzeile im Profil merken.");
+    if (dialogs().ask(question, IDialogs::Buttons::YesNo, QStringLiteral("Kopfzeile geändert")) != IDialogs::Answer::Yes)
+        return false;
+    profile.header = run.fileHeader;
+    return showingErrors([&] { saveProfile(m_database, profile); });
 }
 
 void TfrmImportRun::rememberChoices()
@@ -201,7 +222,8 @@ void TfrmImportRun::showRows()
                           row.when.isValid() ? row.when.toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QString()};
         for (const auto &v : row.values)
             cells << (v ? QLocale().toString(v->toDouble(), 'f', 2) : QString());
-        cells << (row.judged ? verdictText(row.ourVerdict) : QString()) << verdictText(row.instrumentVerdict);
+        cells << (row.judged ? verdictText(row.ourVerdict) : QString()) << verdictText(row.instrumentVerdict) << row.inspectorText
+              << checkText(row, row.visual) << checkText(row, row.function) << row.remark;
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setBackground(stateColour(row.state));
@@ -213,8 +235,13 @@ void TfrmImportRun::showRows()
     m_table->setColumnWidth(kMessageColumn, std::min(m_table->columnWidth(kMessageColumn), kMessageWidth));
     if (!m_run.fileError.isEmpty())
         m_counts->setText(m_run.fileError);
-    else if (!m_path.isEmpty())
-        m_counts->setText(m_run.countsText() + (m_run.fileNotice.isEmpty() ? QString() : u'\n' + m_run.fileNotice));
+    else if (!m_path.isEmpty()) {
+        QStringList lines{m_run.countsText()};
+        for (const QString &more : {m_run.nonRowsText(), m_run.fileNotice})
+            if (!more.isEmpty())
+                lines << more;
+        m_counts->setText(lines.join(u'\n'));
+    }
     updateButtons();
 }
 

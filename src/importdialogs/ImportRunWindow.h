@@ -34,6 +34,9 @@ private:
     // Judges the bytes and shows them as the window's file; false, with the
     // file, rows and choices shown before kept, when that was stopped or failed.
     bool judge(const QString &path, const QByteArray &bytes);
+    // Asks whether the profile reads a file whose header differs from its
+    // own; yes stores the file's header in the profile.
+    bool acceptNewHeader(const TDryRun &run, TImportProfile &profile);
     void rememberChoices();
     void restoreChoices();
     void chooseFile();

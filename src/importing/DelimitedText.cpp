@@ -12,18 +12,20 @@ bool isBlank(const TTextRecord &record)
 
 } // namespace
 
-TSplitText splitDelimited(const QString &text, QChar separator, QChar quote)
+TSplitText splitDelimited(const QString &text, QChar separator, QChar quote, int firstLine)
 {
     TSplitText result;
-    TTextRecord record{1, {}};
+    TTextRecord record{firstLine, {}};
     QString cell;
     bool quoted = false;
     bool recordOpen = false;
-    int line = 1;
+    int line = firstLine;
     const auto endRecord = [&] {
         record.cells << cell;
         if (!isBlank(record))
             result.records << record;
+        else
+            result.blankLines << record.line;
         record = TTextRecord{line, {}};
         cell.clear();
         recordOpen = false;
@@ -69,5 +71,23 @@ TSplitText splitDelimited(const QString &text, QChar separator, QChar quote)
         result.endsWithoutLineEnd = true;
         endRecord();
     }
+    return result;
+}
+
+TLeadingLines leadingLines(const QString &text, int count)
+{
+    TLeadingLines result;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (result.lines.size() < count && start < size) {
+        qsizetype end = start;
+        while (end < size && text.at(end) != u'\r' && text.at(end) != u'\n')
+            ++end;
+        result.lines << text.mid(start, end - start);
+        if (end < size && text.at(end) == u'\r' && end + 1 < size && text.at(end + 1) == u'\n')
+            ++end;
+        start = end < size ? end + 1 : end;
+    }
+    result.rest = start;
     return result;
 }

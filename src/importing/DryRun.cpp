@@ -1,5 +1,6 @@
 #include "DryRun.h"
 #include "DelimitedText.h"
+#include "ExportHeader.h"
 #include "ImportCells.h"
 #include "ImportLookups.h"
 #include "Clock.h"
@@ -14,8 +15,13 @@ namespace {
 
 constexpr const char *kStateTexts[kRowStateCount] = {
     "bereit",          "Kunde unbekannt",      "Prüfling unbekannt", "bereits importiert", "Wert keine Zahl",
-    "Datum fehlt",     "Datum in der Zukunft", "Urteil weicht ab",   "zu wenige Spalten",  "ungültig",
+    "Datum fehlt",     "Datum in der Zukunft", "Datum weit zurück",  "Urteil weicht ab",   "zu wenige Spalten",
+    "zu viele Spalten", "ungültig",
 };
+
+// An export holds the measurements of weeks, not decades: an older date is
+// a misread format (a two-digit year) until the user looks.
+constexpr int kOldestYearsBack = 10;
 
 const QString kCheckingExport = QStringLiteral("Export wird geprüft");
 
@@ -25,19 +31,36 @@ QString label(ImportField field) { return QString::fromUtf8(importFieldInfo(fiel
 // first fault decides the row's state.
 class TRowReader {
 public:
-    TRowReader(const TImportLookups &lookups, const TImportProfile &profile, const TImportChoice &choice, TImportRow &row)
-        : L(lookups), P(profile), C(choice), R(row)
+    // headerWidth: the cells of the file's header line, 0 without one.
+    TRowReader(const TImportLookups &lookups, const TImportProfile &profile, const TImportChoice &choice, int headerWidth,
+               TImportRow &row)
+        : L(lookups), P(profile), C(choice), R(row), headerWidth(headerWidth)
     {
     }
 
-    void read()
+    // cutOff: the file ends inside this row, whose last cell is then lost
+    // rather than empty.
+    void read(bool cutOff)
     {
+        // Instruments leave out the separator before an empty last cell.
+        if (!cutOff && R.cells.size() == std::max(headerWidth, P.lastColumn()) - 1)
+            R.cells << QString();
+        if (headerWidth > 0 && R.cells.size() > headerWidth)
+            fault(RowState::TooManyColumns,
+                  QStringLiteral("Die Zeile hat %1, die Kopfzeile %2: steht ein Trennzeichen „%3“ ohne Anführungszeichen in "
+                                 "einem Wert, etwa der Bemerkung?")
+                      .arg(countOf(R.cells.size(), QStringLiteral("Spalte"), QStringLiteral("Spalten")))
+                      .arg(headerWidth)
+                      .arg(P.separator == u'\t' ? QStringLiteral("Tab") : QString(P.separator)));
         if (R.cells.size() < P.lastColumn()) {
             fault(RowState::TooFewColumns,
-                  QStringLiteral("Die Zeile hat %1 Spalten, das Profil braucht %2.").arg(R.cells.size()).arg(P.lastColumn()));
+                  QStringLiteral("Die Zeile hat %1, das Profil braucht %2.")
+                      .arg(countOf(R.cells.size(), QStringLiteral("Spalte"), QStringLiteral("Spalten")))
+                      .arg(P.lastColumn()));
             return;
         }
         findDevice();
+        readProtectionClass();
         readValues();
         readChecks();
         readDate();
@@ -142,6 +165,26 @@ private:
         schutzklasse = device.schutzklasse;
         ownLimit = device.ownLimit;
         R.deviceText = QStringLiteral("%1 Nr. %2 (%3)").arg(device.name, device.number, L.customerName(device.customerId));
+        if (!device.active)
+            R.warnings << QStringLiteral("Der Prüfling ist als nicht aktiv geführt.");
+    }
+
+    // The device is judged by its stored class; a file that names another
+    // says that the record or the measurement is wrong.
+    void readProtectionClass()
+    {
+        const auto text = cell(ImportField::ProtectionClass);
+        if (!text)
+            return;
+        const TCellClass read = parseProtectionClass(*text);
+        if (!read.error.isEmpty()) {
+            fault(RowState::Invalid, read.error);
+            unreadable = true;
+        } else if (R.deviceId && !read.schutzklasse.isEmpty() && read.schutzklasse != schutzklasse) {
+            R.warnings << QStringLiteral("Die Datei nennt Schutzklasse %1, der Prüfling ist mit Schutzklasse %2 angelegt; "
+                                         "beurteilt wird nach Schutzklasse %2.")
+                              .arg(read.schutzklasse, schutzklasse.isEmpty() ? QStringLiteral("(keiner)") : schutzklasse);
+        }
     }
 
     void readValues()
@@ -156,6 +199,7 @@ private:
                 unreadable = true;
             }
             R.values[static_cast<size_t>(m.limitRow)] = number.value;
+            exact[static_cast<size_t>(m.limitRow)] = number.exact;
         }
     }
 
@@ -190,6 +234,12 @@ private:
         if (R.when > TClock::now())
             fault(RowState::DateInFuture,
                   QStringLiteral("Das Datum %1 liegt in der Zukunft.").arg(R.when.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+        else if (R.when.date() < TClock::today().addYears(-kOldestYearsBack))
+            fault(RowState::DateLongAgo, QStringLiteral("Das Datum %1 liegt mehr als %2 Jahre zurück; stimmt das Datumsformat "
+                                                        "des Profils (%3)?")
+                                             .arg(R.when.toString(QStringLiteral("dd.MM.yyyy")))
+                                             .arg(kOldestYearsBack)
+                                             .arg(P.dateFormat));
     }
 
     void readInspector()
@@ -197,10 +247,12 @@ private:
         const QString name = cell(ImportField::Inspector).value_or(QString());
         if (name.isEmpty()) {
             R.inspectorId = C.inspectorId;
+            R.inspectorText = L.inspectorName(R.inspectorId);
             if (R.inspectorId <= 0)
                 fault(RowState::Invalid, QStringLiteral("Die Zeile nennt keinen Prüfer, und keiner ist gewählt."));
             return;
         }
+        R.inspectorText = name;
         if (const auto id = L.inspectorByName(name))
             R.inspectorId = *id;
         else
@@ -213,16 +265,14 @@ private:
     // is only compared with them.
     void judge()
     {
-        bool result = R.visual && R.function;
         for (const Measurement &m : kMeasurements) {
             const auto i = static_cast<size_t>(m.limitRow);
             if (!R.values[i])
                 continue;
             const double rowLimit = m.deviceLimitColumn ? ownLimit : L.rowLimit(m.limitRow);
-            R.passed[i] = m.passes(R.values[i]->toDouble(), m.limitFor(rowLimit, schutzklasse));
-            result = result && *R.passed[i];
+            R.passed[i] = m.passes(exact[i], m.limitFor(rowLimit, schutzklasse));
         }
-        R.ourVerdict = result;
+        R.ourVerdict = inspectionResult(R.visual, R.function, R.passed, schutzklasse);
         R.judged = R.deviceId != 0 && !unreadable;
         if (R.judged && R.instrumentVerdict && *R.instrumentVerdict != R.ourVerdict)
             fault(RowState::VerdictDiffers,
@@ -236,8 +286,10 @@ private:
     const TImportProfile &P;
     const TImportChoice &C;
     TImportRow &R;
+    const int headerWidth;
     QString schutzklasse;
     double ownLimit = 0.0;
+    std::array<double, kMeasurementCount> exact{}; // the values as written, judged unrounded
     bool unreadable = false;
 };
 
@@ -298,9 +350,31 @@ QString TDryRun::stateCounts(RowState first) const
     return parts.join(QStringLiteral(", "));
 }
 
+QString TDryRun::nonRowsText() const
+{
+    QStringList parts;
+    if (headerLines == 1)
+        parts << QStringLiteral("Zeile 1 (Kopfzeile)");
+    else if (headerLines > 1)
+        parts << QStringLiteral("Zeile 1 bis %1 (Kopfzeilen)").arg(headerLines);
+    if (!blankLines.isEmpty()) {
+        QStringList numbers;
+        for (const int line : blankLines)
+            numbers << QString::number(line);
+        parts << QStringLiteral("%1 %2 (leer)")
+                     .arg(blankLines.size() == 1 ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"), numbers.join(QStringLiteral(", ")));
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral("Keine Datenzeilen: ") + parts.join(QStringLiteral(", "));
+}
+
 QString TDryRun::countsText() const { return stateCounts(RowState::Ready); }
 
 QString TDryRun::leftOutText() const { return stateCounts(RowState::UnknownCustomer); }
+
+QString countOf(qint64 n, const QString &singular, const QString &plural)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? singular : plural);
+}
 
 void reportRows(const Progress &progress, const QString &text, qint64 done, qint64 total)
 {
@@ -310,7 +384,12 @@ void reportRows(const Progress &progress, const QString &text, qint64 done, qint
 TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profile, const QString &fileName,
                      const QByteArray &bytes, const TImportChoice &choice, const Progress &progress)
 {
-    TDryRun run{profile, fileName, bytes, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), choice, {}, {}, {}};
+    TDryRun run;
+    run.profile = profile;
+    run.fileName = fileName;
+    run.bytes = bytes;
+    run.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    run.choice = choice;
     if (const QString problem = profile.problem(); !problem.isEmpty()) {
         run.fileError = QStringLiteral("Das Profil ist unvollständig: ") + problem;
         return run;
@@ -320,29 +399,46 @@ TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profil
         run.fileError = decoded.error;
         return run;
     }
-    const TSplitText split = splitDelimited(decoded.text, profile.separator, profile.quote);
+    // The header lines are skipped as lines, not records: a quote opened in
+    // an instrument's preamble must not run over the rows.
+    const TLeadingLines leading = leadingLines(decoded.text, profile.headerLines);
+    const TSplitText split = splitDelimited(decoded.text.mid(leading.rest), profile.separator, profile.quote,
+                                            static_cast<int>(leading.lines.size()) + 1);
+    run.headerLines = static_cast<int>(leading.lines.size());
+    run.blankLines = split.blankLines;
+    if (!leading.lines.isEmpty())
+        run.fileHeader = headerCells(leading.lines.last(), profile);
+    if (const QString difference = headerDifference(profile, run.fileHeader); !difference.isEmpty()) {
+        run.fileError = difference;
+        run.headerDiffers = true;
+        return run;
+    }
+    if (const QString skippedRow = headerIsARow(profile, run.fileHeader, run.headerLines); !skippedRow.isEmpty()) {
+        run.fileError = skippedRow;
+        return run;
+    }
     const qsizetype count = split.records.size();
-    const qint64 total = std::max<qint64>(0, count - profile.headerLines);
-    for (qsizetype i = profile.headerLines; i < count; ++i) {
-        reportRows(progress, kCheckingExport, i - profile.headerLines, total);
+    for (qsizetype i = 0; i < count; ++i) {
+        reportRows(progress, kCheckingExport, i, count);
         const TTextRecord &record = split.records.at(i);
         TImportRow row;
         row.line = record.line;
         row.cells = record.cells;
-        TRowReader reader(lookups, profile, choice, row);
+        TRowReader reader(lookups, profile, choice, static_cast<int>(run.fileHeader.size()), row);
         const bool last = i == count - 1;
         if (last && split.endsInsideQuotes)
             reader.fault(RowState::Invalid, QStringLiteral("Die Datei endet in einem offenen Anführungszeichen: "
                                                            "die letzte Zeile ist abgeschnitten."));
-        reader.read();
+        reader.read(last && split.endsWithoutLineEnd);
         if (last && split.endsWithoutLineEnd && row.state == RowState::TooFewColumns)
             row.messages << QStringLiteral("Die Datei endet mitten in dieser Zeile; sie ist wohl abgeschnitten.");
         run.rows << row;
     }
-    reportRows(progress, kCheckingExport, total, total);
+    reportRows(progress, kCheckingExport, count, count);
     markRepeats(lookups, run.rows);
     if (run.rows.isEmpty())
-        run.fileError = QStringLiteral("Die Datei enthält nach %1 Kopfzeile(n) keine Datenzeilen.").arg(profile.headerLines);
+        run.fileError = QStringLiteral("Die Datei enthält nach %1 keine Datenzeilen.")
+                            .arg(countOf(profile.headerLines, QStringLiteral("Kopfzeile"), QStringLiteral("Kopfzeilen")));
     return run;
 }
 
@@ -362,8 +458,11 @@ QList<QStringList> previewRows(const TImportProfile &profile, const QByteArray &
     QList<QStringList> rows;
     if (!decoded.error.isEmpty())
         return rows;
-    const TSplitText split = splitDelimited(decoded.text, profile.separator, profile.quote);
+    const TLeadingLines leading = leadingLines(decoded.text, profile.headerLines);
+    for (const QString &line : leading.lines)
+        rows << splitDelimited(line, profile.separator, profile.quote).records.value(0).cells;
+    const TSplitText split = splitDelimited(decoded.text.mid(leading.rest), profile.separator, profile.quote);
     for (qsizetype i = 0; i < split.records.size() && rows.size() < count; ++i)
         rows << split.records.at(i).cells;
-    return rows;
+    return rows.mid(0, count);
 }

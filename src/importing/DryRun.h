@@ -23,8 +23,10 @@ enum class RowState {
     NotANumber,
     DateMissing,
     DateInFuture,
+    DateLongAgo,
     VerdictDiffers,
     TooFewColumns,
+    TooManyColumns,
     Invalid,
     Count
 };
@@ -39,6 +41,7 @@ struct TImportRow {
     QStringList cells;
     RowState state = RowState::Ready;
     QStringList messages; // German, the first belongs to the state
+    QStringList warnings; // German, worth a look but no reason to leave the row out
 
     QString customerText; // as the file names the customer
     QString deviceNumber; // digits, from the number or the label payload
@@ -47,6 +50,7 @@ struct TImportRow {
     QString deviceText; // "Drucker Nr. 1 (Demo-Kunde)"
     QDateTime when;
     int inspectorId = 0;
+    QString inspectorText; // the inspector's name, from the row or the choice
     int nextInterval = 12; // the device's, for the next inspection date
     std::array<std::optional<TDecimal>, 5> values;
     std::array<std::optional<bool>, 5> passed; // our verdict per value taken
@@ -58,7 +62,7 @@ struct TImportRow {
     QString remark;
 
     bool ready() const { return state == RowState::Ready; }
-    QString message() const { return messages.join(QStringLiteral(" ")); }
+    QString message() const { return (messages + warnings).join(QStringLiteral(" ")); }
 };
 
 // What the user chose for the rows that do not say it themselves.
@@ -76,6 +80,14 @@ struct TDryRun {
     QString fileError;  // the file cannot be read at all; no rows then
     QString fileNotice; // worth knowing, not in the way ("bereits importiert am …")
     QList<TImportRow> rows;
+    // The lines that are not rows: the first headerLines of the file, and
+    // blank lines among the rows.
+    int headerLines = 0;
+    QList<int> blankLines;
+    // The file's last header line; headerDiffers when the profile was made
+    // from another (fileError says how), so the user may accept it.
+    QStringList fileHeader;
+    bool headerDiffers = false;
 
     int count(RowState state) const;
     int readyCount() const { return count(RowState::Ready); }
@@ -85,6 +97,9 @@ struct TDryRun {
     QString leftOutText() const;
     // The counts of the states from first on, each that occurs.
     QString stateCounts(RowState first) const;
+    // "Keine Datenzeilen: Zeile 1 bis 6 (Kopfzeilen), Zeile 9 (leer)";
+    // empty when every line is a row.
+    QString nonRowsText() const;
 };
 
 // Reads the file's bytes with the profile and judges every row against
@@ -96,6 +111,9 @@ TDryRun dryRunImport(TDatabase &database, const TImportProfile &profile, const Q
 // transaction).
 TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profile, const QString &fileName,
                      const QByteArray &bytes, const TImportChoice &choice, const Progress &progress = {});
+
+// "1 Prüfung", "2 Prüfungen".
+QString countOf(qint64 n, const QString &singular, const QString &plural);
 
 // Tells progress of row done of total, at the first, every hundredth and
 // the last; text names what is done ("Export wird geprüft").

@@ -1,4 +1,5 @@
 #include "ImportCells.h"
+#include "Clock.h"
 #include <QRegularExpression>
 
 namespace {
@@ -13,6 +14,23 @@ QString normalizedCheck(const QString &cell)
     return text;
 }
 
+// Qt reads "yy" as 19yy; an instrument means the year nearest today
+// ("04.12.26" written in 2026 is 2026, not 1926).
+QDateTime nearestCentury(const QDateTime &read, const QString &format)
+{
+    if (!read.isValid() || !format.contains(QStringLiteral("yy")) || format.contains(QStringLiteral("yyyy")))
+        return read;
+    const int thisYear = TClock::today().year();
+    const int twoDigits = read.date().year() % 100;
+    int year = thisYear - thisYear % 100 + twoDigits;
+    if (year - thisYear > 50)
+        year -= 100;
+    else if (thisYear - year > 50)
+        year += 100;
+    const QDate date(year, read.date().month(), read.date().day());
+    return date.isValid() ? QDateTime(date, read.time()) : QDateTime();
+}
+
 } // namespace
 
 TCellNumber parseMeasuredValue(const QString &cell, bool decimalComma, const QString &label)
@@ -24,7 +42,7 @@ TCellNumber parseMeasuredValue(const QString &cell, bool decimalComma, const QSt
     const QChar other = decimalComma ? u'.' : u',';
     static const QRegularExpression number(QStringLiteral("^-?\\d{1,13}([.,]\\d{1,8})?$"));
     const auto refuse = [&](const QString &why) {
-        return TCellNumber{std::nullopt, QStringLiteral("%1: %2 %3").arg(label, quoted(text), why)};
+        return TCellNumber{std::nullopt, 0.0, QStringLiteral("%1: %2 %3").arg(label, quoted(text), why)};
     };
     if (!number.match(text).hasMatch()) {
         static const QRegularExpression numberThenMore(QStringLiteral("^-?\\d+([.,]\\d+)?\\s*[^\\d.,\\s]\\S*$"));
@@ -43,7 +61,7 @@ TCellNumber parseMeasuredValue(const QString &cell, bool decimalComma, const QSt
     const auto value = TDecimal::parse(plain, 4, QLocale::c());
     if (!value)
         return refuse(QStringLiteral("ist keine Zahl."));
-    return {value, {}};
+    return {value, plain.toDouble(), {}};
 }
 
 TCellCheck parseCheck(const QString &cell, const QString &label)
@@ -60,6 +78,21 @@ TCellCheck parseCheck(const QString &cell, const QString &label)
         return {false, {}};
     return {std::nullopt,
             QStringLiteral("%1: %2 heißt weder bestanden noch nicht bestanden.").arg(label, quoted(cell.trimmed()))};
+}
+
+TCellClass parseProtectionClass(const QString &cell)
+{
+    static const QRegularExpression written(QStringLiteral("^(?:SK|Schutzklasse)?\\s*(I{1,3}|[123])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString text = cell.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QRegularExpressionMatch match = written.match(text);
+    if (!match.hasMatch())
+        return {{}, QStringLiteral("Schutzklasse %1 ist keine der Klassen I, II und III.").arg(quoted(text))};
+    const QString number = match.captured(1).toUpper();
+    static const QStringList digits{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    return {digits.contains(number) ? QString(number.toInt(), u'I') : number, {}};
 }
 
 std::optional<QString> parseDeviceNumber(const QString &cell)
@@ -96,6 +129,7 @@ TCellDateTime parseDateTime(const QString &dateCell, const std::optional<QString
     } else {
         value = QDateTime::fromString(dateText, dateFormat + u' ' + timeFormat);
     }
+    value = nearestCentury(value, dateFormat);
     if (!value.isValid()) {
         const QString format = timeCell || timeFormat.trimmed().isEmpty() ? dateFormat : dateFormat + u' ' + timeFormat;
         return {{}, QStringLiteral("Datum „%1“ passt nicht zum Format %2.").arg(dateText, format)};

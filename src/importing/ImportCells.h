@@ -7,7 +7,8 @@
 #include <optional>
 
 struct TCellNumber {
-    std::optional<TDecimal> value; // none: the cell is empty (not measured)
+    std::optional<TDecimal> value; // none: the cell is empty (not measured); four places, as stored
+    double exact = 0.0;            // as written, for judging: 0,30004 is above 0,3
     QString error;                 // German; set when the cell is no number
 };
 
@@ -26,6 +27,15 @@ struct TCellCheck {
 // "fail").
 TCellCheck parseCheck(const QString &cell, const QString &label);
 
+struct TCellClass {
+    QString schutzklasse; // "I", "II", "III"; empty: the cell is empty
+    QString error;
+};
+
+// A protection class as instruments write it ("SK II", "Schutzklasse 2",
+// "II", "2").
+TCellClass parseProtectionClass(const QString &cell);
+
 // A device number: digits only, up to 18; leading zeros do not count.
 std::optional<QString> parseDeviceNumber(const QString &cell);
 
@@ -37,5 +47,6 @@ struct TCellDateTime {
 
 // The date cell, and the time cell when the profile has one; with no time
 // cell the time is read from the date cell when a time format is given.
+// A two-digit year ("yy") is the year of that ending nearest today.
 TCellDateTime parseDateTime(const QString &dateCell, const std::optional<QString> &timeCell, const QString &dateFormat,
                             const QString &timeFormat);

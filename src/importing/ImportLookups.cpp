@@ -52,6 +52,7 @@ void TImportLookups::readDevices(TQuery &q) const
         d.schutzklasse = q.asString(4);
         d.interval = static_cast<int>(q.asInteger(5));
         d.ownLimit = q.asDecimal(6).toDouble();
+        d.active = q.isNull(7) || q.asInteger(7) != 0;
         // Read once: a customer's devices and a device asked for by key may meet.
         if (FDevices.emplace(d.id, d).second && !d.number.isEmpty())
             FDevicesByNumber.insert(numberKey(d.customerId, d.number), d.id);
@@ -78,7 +79,7 @@ QList<const TKnownDevice *> TImportLookups::devicesByNumber(int customerId, cons
     if (!FCustomersRead.contains(customerId)) {
         FCustomersRead.insert(customerId);
         TQuery q(&FDatabase);
-        q.setSql(QStringLiteral("SELECT ID, KUNDEN_ID, NUMMER, BEZEICHNUNG, SCHUTZKLASSE, PRUEFINTERVAL, GRENZWERT0 "
+        q.setSql(QStringLiteral("SELECT ID, KUNDEN_ID, NUMMER, BEZEICHNUNG, SCHUTZKLASSE, PRUEFINTERVAL, GRENZWERT0, AKTIV "
                                 "FROM PRUEFLINGE WHERE KUNDEN_ID = :KUNDE"));
         q.paramByName(QStringLiteral("KUNDE")).setAsInteger(customerId);
         readDevices(q);
@@ -93,7 +94,7 @@ const TKnownDevice *TImportLookups::deviceById(int id) const
 {
     if (!FDevices.contains(id)) {
         TQuery q(&FDatabase);
-        q.setSql(QStringLiteral("SELECT ID, KUNDEN_ID, NUMMER, BEZEICHNUNG, SCHUTZKLASSE, PRUEFINTERVAL, GRENZWERT0 "
+        q.setSql(QStringLiteral("SELECT ID, KUNDEN_ID, NUMMER, BEZEICHNUNG, SCHUTZKLASSE, PRUEFINTERVAL, GRENZWERT0, AKTIV "
                                 "FROM PRUEFLINGE WHERE ID = :ID"));
         q.paramByName(QStringLiteral("ID")).setAsInteger(id);
         readDevices(q);

@@ -21,6 +21,7 @@ struct TKnownDevice {
     QString schutzklasse;
     int interval = 12;
     double ownLimit = 0.3; // protective-conductor limit of this device
+    bool active = true;    // inactive: out of service, its imports get a hint
 };
 
 class TQuery;

@@ -21,6 +21,7 @@ constexpr std::array<ImportFieldInfo, kImportFieldCount> kFields{{
     {ImportField::Function, "funktionspruefung", "Funktionsprüfung"},
     {ImportField::Verdict, "urteil", "Urteil des Messgeräts"},
     {ImportField::Remark, "bemerkung", "Bemerkung"},
+    {ImportField::ProtectionClass, "schutzklasse", "Schutzklasse"},
 }};
 
 const char *const kEncodingNames[] = {"UTF-8", "ISO 8859-1", "Windows-1252"};
@@ -94,7 +95,7 @@ QJsonObject TImportProfile::toJson() const
     for (const ImportFieldInfo &f : kFields)
         if (has(f.field))
             cols.insert(QLatin1String(f.key), column(f.field));
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("format"), QStringLiteral("velmora-importprofil")},
         {QStringLiteral("version"), 1},
         {QStringLiteral("name"), name},
@@ -108,6 +109,9 @@ QJsonObject TImportProfile::toJson() const
         {QStringLiteral("kunde_als_schluessel"), customerByKey},
         {QStringLiteral("spalten"), cols},
     };
+    if (!header.isEmpty())
+        object.insert(QStringLiteral("spaltenkoepfe"), QJsonArray::fromStringList(header));
+    return object;
 }
 
 QByteArray TImportProfile::toJsonText() const { return QJsonDocument(toJson()).toJson(QJsonDocument::Indented); }
@@ -136,6 +140,8 @@ std::optional<TImportProfile> TImportProfile::fromJson(const QJsonObject &o, QSt
     p.customerByKey = o.value(QStringLiteral("kunde_als_schluessel")).toBool(false);
     if (p.headerLines < 0 && fault.isEmpty())
         fault = QStringLiteral("Die Zahl der Kopfzeilen darf nicht negativ sein.");
+    for (const QJsonValue cell : o.value(QStringLiteral("spaltenkoepfe")).toArray())
+        p.header << cell.toString().trimmed();
     const QJsonObject cols = o.value(QStringLiteral("spalten")).toObject();
     for (auto it = cols.begin(); it != cols.end(); ++it) {
         const auto *info = std::find_if(kFields.begin(), kFields.end(),

@@ -4,6 +4,7 @@
 // profile per instrument and can pass it on as a small JSON file.
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -27,6 +28,7 @@ enum class ImportField {
     Function,
     Verdict,
     Remark,
+    ProtectionClass,
     Count
 };
 
@@ -59,6 +61,10 @@ struct TImportProfile {
     QString timeFormat = QStringLiteral("HH:mm");
     int headerLines = 1; // lines skipped before the first row
     bool customerByKey = false; // the customer cell holds the key, not the name
+    // The cells of the last header line of the export the profile was made
+    // from; a file with another header is refused until the user accepts it.
+    // Empty: not known, nothing is compared.
+    QStringList header;
     // 1-based cell number per field, 0 when the export lacks it.
     std::array<int, kImportFieldCount> columns{};
 

@@ -1,5 +1,7 @@
 #include "TextDecoding.h"
 #include <QStringDecoder>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -23,6 +25,38 @@ bool looksBinary(const QByteArray &bytes)
     return controls > 0 && controls * 100 >= bytes.size();
 }
 
+// "Unicode-Text" as Windows programs save it: UTF-16 behind its byte order
+// mark, which says the byte order.
+std::optional<TDecodedText> decodeUtf16(const QByteArray &bytes)
+{
+    const bool little = bytes.startsWith("\xFF\xFE");
+    if (!little && !bytes.startsWith("\xFE\xFF"))
+        return std::nullopt;
+    QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    if (decoder.hasError() || text.contains(QChar::ReplacementCharacter) || text.contains(QChar(u'\0')))
+        return TDecodedText{{}, QStringLiteral("Die Datei ist als UTF-16 gekennzeichnet, enthält aber Binärdaten.")};
+    if (text.trimmed().isEmpty())
+        return TDecodedText{{}, QStringLiteral("Die Datei ist leer.")};
+    return TDecodedText{text, {}};
+}
+
+// UTF-8 read as an 8-bit code would be stored as "GehÃ¤use": a byte order
+// mark, or letters of several bytes that read as valid UTF-8, betray it.
+bool isUtf8(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    const bool onlyAscii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (onlyAscii)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError() && !text.contains(QChar::ReplacementCharacter);
+}
+
 } // namespace
 
 QString decodeWindows1252(const QByteArray &bytes)
@@ -40,15 +74,19 @@ TDecodedText decodeExport(const QByteArray &bytes, TextEncoding encoding)
 {
     if (bytes.trimmed().isEmpty())
         return {{}, QStringLiteral("Die Datei ist leer.")};
+    if (auto utf16 = decodeUtf16(bytes))
+        return *utf16;
     if (looksBinary(bytes))
         return {{}, QStringLiteral("Die Datei enthält Binärdaten und ist kein Textexport eines Messgeräts.")};
-    switch (encoding) {
-    case TextEncoding::Latin1:
-        return {QString::fromLatin1(bytes), {}};
-    case TextEncoding::Windows1252:
+    if (encoding != TextEncoding::Utf8) {
+        if (isUtf8(bytes))
+            return {{},
+                    QStringLiteral("Die Datei ist in UTF-8 geschrieben, das Profil erwartet %1; ihre Umlaute würden verfälscht "
+                                   "gespeichert. Im Profil den Zeichensatz UTF-8 wählen.")
+                        .arg(encodingName(encoding))};
+        // The signs Windows writes at 0x80-0x9F (dashes, quotes) are no
+        // control characters in any export labelled ISO 8859-1.
         return {decodeWindows1252(bytes), {}};
-    case TextEncoding::Utf8:
-        break;
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);

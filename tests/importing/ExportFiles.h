@@ -61,11 +61,15 @@ inline TImportProfile profileFor(const TDialect &dialect)
     return p;
 }
 
+inline QStringList instrumentHeader()
+{
+    return {"Kunde", "Nr", "Datum", "Zeit", "Prüfer", "RPE", "RISO", "IEA", "IDIFF", "IB", "Sicht", "Funktion", "Urteil", "Bemerkung"};
+}
+
 // Cells are written with '.' and the dialect turns it into its decimal sign
 // in the value columns (6 to 10).
 inline QByteArray exportBytes(const TDialect &dialect, const QList<QStringList> &rows,
-                              const QStringList &header = {"Kunde", "Nr", "Datum", "Zeit", "Prüfer", "RPE", "RISO", "IEA",
-                                                           "IDIFF", "IB", "Sicht", "Funktion", "Urteil", "Bemerkung"})
+                              const QStringList &header = instrumentHeader())
 {
     QStringList lines{header.join(dialect.separator)};
     for (QStringList cells : rows) {

@@ -165,11 +165,15 @@ private slots:
         QTest::newRow("negative number") << with(1, "-5") << RowState::UnknownDevice << "„-5“ ist negativ";
         QTest::newRow("date missing") << with(2, "") << RowState::DateMissing << "Datum fehlt";
         QTest::newRow("date in future") << with(2, "24.12.2025") << RowState::DateInFuture << "Zukunft";
+        QTest::newRow("date decades back") << with(2, "03.11.1975") << RowState::DateLongAgo << "mehr als 10 Jahre zurück";
         QTest::newRow("date unreadable") << with(2, "2025-11-03") << RowState::Invalid << "passt nicht zum Format";
         QTest::newRow("verdict differs") << with(12, "nicht bestanden") << RowState::VerdictDiffers << "nicht übernommen";
         QTest::newRow("unknown inspector") << with(4, "Fremder") << RowState::Invalid << "Prüfer „Fremder“";
         QTest::newRow("visual unreadable") << with(10, "?") << RowState::Invalid << "Sichtprüfung";
         QTest::newRow("too few columns") << ok.mid(0, 8) << RowState::TooFewColumns << "8 Spalten, das Profil braucht 14";
+        QTest::newRow("unquoted separator in the remark") << ok + QStringList{"neu"} << RowState::TooManyColumns
+                                                          << "hat 15 Spalten, die Kopfzeile 14";
+        QTest::newRow("one column") << ok.mid(0, 1) << RowState::TooFewColumns << "hat 1 Spalte, das Profil braucht 14";
     }
     void rowsThatAreNotReady()
     {
@@ -239,6 +243,158 @@ private slots:
             QVERIFY(run.rows.isEmpty());
             QVERIFY_THROWS_EXCEPTION(EDatabaseError, importDryRun(f.dm->Database, run));
         }
+    }
+
+    // Header lines are lines of the file, whatever they hold: a blank line
+    // or an opened quote in an instrument's preamble costs no row.
+    void preambleLinesAreSkippedAsLines_data()
+    {
+        QTest::addColumn<QByteArray>("preamble");
+        QTest::addColumn<int>("headerLines");
+        QTest::addColumn<QString>("nonRows");
+        QTest::newRow("metadata and a blank line")
+            << QByteArray("Ger\xE4t;Secutest\nSeriennummer;4711\nFirmware;2.1\nExport;04.12.2025\n\n") << 6
+            << "Keine Datenzeilen: Zeile 1 bis 6 (Kopfzeilen), Zeile 9 (leer)";
+        QTest::newRow("quote opened in the preamble")
+            << QByteArray("Ger\xE4t: \"Secutest Pro\r\nProgramm \"Standard;1\r\n") << 3
+            << "Keine Datenzeilen: Zeile 1 bis 3 (Kopfzeilen), Zeile 6 (leer)";
+    }
+    void preambleLinesAreSkippedAsLines()
+    {
+        QFETCH(QByteArray, preamble);
+        QFETCH(int, headerLines);
+        QFETCH(QString, nonRows);
+        ImportFixture &f = shared();
+        TImportProfile profile = profileFor(TDialect{});
+        profile.headerLines = headerLines;
+        QList<QStringList> rows = dayOfWork();
+        rows.insert(2, QStringList()); // a blank line between the rows
+        const TDryRun run = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"),
+                                         preamble + exportBytes(TDialect{}, rows), kChoice);
+        QVERIFY2(run.fileError.isEmpty(), qPrintable(run.fileError));
+        QCOMPARE(run.rows.size(), 3);
+        QCOMPARE(run.readyCount(), 3);
+        QCOMPARE(run.rows[0].line, headerLines + 1);
+        QCOMPARE(run.rows[0].when, QDateTime(QDate(2025, 11, 3), QTime(9, 15)));
+        QCOMPARE(run.rows[2].line, headerLines + 4);
+        QCOMPARE(run.nonRowsText(), nonRows);
+    }
+
+    // "03.11.25" under "dd.MM.yy" is this autumn, not 1925.
+    void twoDigitYearImportsAsThisCentury()
+    {
+        ImportFixture &f = shared();
+        TImportProfile profile = profileFor(TDialect{});
+        profile.dateFormat = QStringLiteral("dd.MM.yy");
+        const TDryRun run = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"),
+                                         exportBytes(TDialect{}, {printerRow(QStringLiteral("03.11.25"))}), kChoice);
+        QCOMPARE(run.rows.size(), 1);
+        QCOMPARE(run.rows[0].when, QDateTime(QDate(2025, 11, 3), QTime(9, 15)));
+        QVERIFY2(run.rows[0].ready(), qPrintable(run.rows[0].message()));
+    }
+
+    // After a firmware update the instrument writes RISO before RPE: read by
+    // position, 19,99 would be stored as the protective-conductor resistance.
+    void swappedColumnsAreRefusedUntilAccepted()
+    {
+        ImportFixture f;
+        const QStringList header = instrumentHeader();
+        TImportProfile profile = profileFor(TDialect{});
+        profile.header = header;
+        QStringList swappedHeader = header;
+        swappedHeader.swapItemsAt(5, 6);
+        QStringList row = printerRow(QStringLiteral("03.11.2025"), QStringLiteral("19.99"));
+        row[6] = QStringLiteral("0.08");
+        const QByteArray bytes = exportBytes(TDialect{}, {row}, swappedHeader);
+
+        const TDryRun refused = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"), bytes, kChoice);
+        QVERIFY(refused.headerDiffers);
+        QVERIFY(refused.rows.isEmpty());
+        QVERIFY2(refused.fileError.contains(u"In Spalte 6 steht „RISO“, das Profil erwartet „RPE“"), qPrintable(refused.fileError));
+        QVERIFY(refused.fileError.contains(u"Profil: Kunde;Nr;Datum;Zeit;Prüfer;RPE;RISO;"));
+        QVERIFY(refused.fileError.contains(u"Datei:  Kunde;Nr;Datum;Zeit;Prüfer;RISO;RPE;"));
+        const qint64 before = f.inspectionCount();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, importDryRun(f.dm->Database, refused));
+        QCOMPARE(f.inspectionCount(), before);
+
+        profile.header = refused.fileHeader; // the user accepts the new header
+        const TDryRun accepted = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"), bytes, kChoice);
+        QVERIFY(!accepted.headerDiffers);
+        QCOMPARE(accepted.rows.size(), 1);
+    }
+
+    // An instrument that leaves out the separator before an empty remark.
+    void missingLastEmptyCellCountsAsEmpty()
+    {
+        QStringList row = printerRow(QStringLiteral("03.11.2025"));
+        row.removeLast();
+        const TDryRun run = shared().dryRun(TDialect{}, {row});
+        QCOMPARE(run.rows.size(), 1);
+        QVERIFY2(run.rows[0].ready(), qPrintable(run.rows[0].message()));
+        QCOMPARE(run.rows[0].remark, QString());
+    }
+
+    // The printer is a class-I device with a protective-conductor limit of
+    // 0,30 Ohm; the file may name a class of its own.
+    void classAndExactValueDecideTheVerdict_data()
+    {
+        QTest::addColumn<QString>("rpe");
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<RowState>("state");
+        QTest::addColumn<bool>("passed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("SK II in the file, no conductor, instrument passed")
+            << "" << "SK II" << "bestanden" << RowState::VerdictDiffers << false << "Die Datei nennt Schutzklasse II";
+        QTest::newRow("SK II in the file, no conductor, no instrument verdict")
+            << "" << "SK II" << "" << RowState::Ready << false << "beurteilt wird nach Schutzklasse I.";
+        QTest::newRow("class I, no conductor") << "" << "" << "nicht bestanden" << RowState::Ready << false << "";
+        QTest::newRow("matching class") << "0.08" << "Schutzklasse 1" << "bestanden" << RowState::Ready << true << "";
+        QTest::newRow("unknown class") << "0.08" << "SK IV" << "bestanden" << RowState::Invalid << false << "keine der Klassen";
+        QTest::newRow("just above the limit") << "0.30004" << "" << "bestanden" << RowState::VerdictDiffers << false
+                                              << "nach den Grenzwerten dieses Programms";
+        QTest::newRow("at the limit") << "0.3" << "" << "bestanden" << RowState::Ready << true << "";
+    }
+    void classAndExactValueDecideTheVerdict()
+    {
+        QFETCH(QString, rpe);
+        QFETCH(QString, klasse);
+        QFETCH(QString, verdict);
+        QFETCH(RowState, state);
+        QFETCH(bool, passed);
+        QFETCH(QString, message);
+        TImportProfile profile = profileFor(TDialect{});
+        profile.setColumn(ImportField::ProtectionClass, 15);
+        const QStringList row = printerRow(QStringLiteral("03.11.2025"), rpe, verdict) << klasse;
+        const TDryRun run = dryRunImport(shared().dm->Database, profile, QStringLiteral("Messung.csv"),
+                                         exportBytes(TDialect{}, {row}, instrumentHeader() << "SK"), kChoice);
+        QCOMPARE(run.rows.size(), 1);
+        const TImportRow &r = run.rows[0];
+        QVERIFY2(r.state == state, qPrintable(r.message()));
+        QCOMPARE(r.judged && r.ourVerdict, passed);
+        QVERIFY2(message.isEmpty() ? r.message().isEmpty() : r.message().contains(message), qPrintable(r.message()));
+    }
+
+    void inactiveDeviceTakesTheImportWithAHint()
+    {
+        ImportFixture f({QStringLiteral("UPDATE PRUEFLINGE SET AKTIV = 0 WHERE ID = 1001")});
+        const TDryRun run = f.dryRun(TDialect{}, {printerRow(QStringLiteral("03.11.2025"))});
+        QCOMPARE(run.rows.size(), 1);
+        QVERIFY(run.rows[0].ready());
+        QVERIFY2(run.rows[0].message().contains(u"nicht aktiv"), qPrintable(run.rows[0].message()));
+    }
+
+    // One "Kopfzeile" too many would skip the first row without a word.
+    void rowTakenForTheHeaderIsRefused()
+    {
+        TImportProfile profile = profileFor(TDialect{});
+        profile.headerLines = 2;
+        const TDryRun run = dryRunImport(shared().dm->Database, profile, QStringLiteral("Messung.csv"),
+                                         exportBytes(TDialect{}, dayOfWork()), kChoice);
+        QVERIFY(run.rows.isEmpty());
+        QVERIFY2(run.fileError.contains(u"Zeile 2 soll nach dem Profil die letzte Kopfzeile sein, ist aber eine Datenzeile "
+                                        u"(Datum „03.11.2025“)"),
+                 qPrintable(run.fileError));
     }
 
     void labelPayloadFindsTheDevice()

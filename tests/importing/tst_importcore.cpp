@@ -4,6 +4,7 @@
 #include "ImportCells.h"
 #include "ImportProfile.h"
 #include "TextDecoding.h"
+#include "Clock.h"
 #include "ExportFiles.h"
 #include <QtTest>
 
@@ -15,6 +16,7 @@ private slots:
         TImportProfile p = profileFor({u'\t', false, TextEncoding::Windows1252, false, "\r\n"});
         p.name = QStringLiteral("Prüfgerät Süd");
         p.customerByKey = true;
+        p.header = QStringList{"Kunde", "Nr", "Datum"};
         QString error;
         const auto back = TImportProfile::fromJsonText(p.toJsonText(), &error);
         QVERIFY2(back, qPrintable(error));
@@ -24,6 +26,7 @@ private slots:
         QCOMPARE(back->decimalComma, false);
         QCOMPARE(back->customerByKey, true);
         QVERIFY(back->columns == p.columns);
+        QCOMPARE(back->header, p.header);
     }
 
     void faultyProfilesAreRefused_data()
@@ -56,7 +59,39 @@ private slots:
     {
         const QByteArray bytes("\x80 \x84" "Z\x93 \x96 \x81 \xE4");
         QCOMPARE(decodeWindows1252(bytes), QStringLiteral("€ „Z“ – \uFFFD ä"));
-        QCOMPARE(decodeExport(bytes, TextEncoding::Latin1).text, QString::fromLatin1(bytes));
+        QCOMPARE(decodeExport(bytes, TextEncoding::Latin1).text, decodeWindows1252(bytes));
+    }
+
+    // What an export's bytes read as under an 8-bit or a UTF-8 profile;
+    // text empty: refused with the message.
+    void encodingsAreReadOrRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString gehaeuse = QStringLiteral("Gehäuse – „neu“");
+        QStringEncoder little(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QStringEncoder big(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("UTF-16 LE under ISO 8859-1") << QByteArray(little.encode(gehaeuse)) << TextEncoding::Latin1 << gehaeuse << "";
+        QTest::newRow("UTF-16 BE under UTF-8") << QByteArray(big.encode(gehaeuse)) << TextEncoding::Utf8 << gehaeuse << "";
+        QTest::newRow("UTF-8 with BOM under ISO 8859-1")
+            << QByteArray("\xEF\xBB\xBF") + gehaeuse.toUtf8() << TextEncoding::Latin1 << "" << "in UTF-8 geschrieben";
+        QTest::newRow("UTF-8 under Windows-1252") << gehaeuse.toUtf8() << TextEncoding::Windows1252 << ""
+                                                  << "Im Profil den Zeichensatz UTF-8 wählen";
+        QTest::newRow("Windows dashes under ISO 8859-1")
+            << encodeWindows1252(gehaeuse) << TextEncoding::Latin1 << gehaeuse << "";
+        QTest::newRow("plain ASCII under ISO 8859-1") << QByteArray("Kabel;0,1") << TextEncoding::Latin1 << "Kabel;0,1" << "";
+    }
+    void encodingsAreReadOrRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const TDecodedText decoded = decodeExport(bytes, encoding);
+        QCOMPARE(decoded.text, text);
+        QVERIFY2(message.isEmpty() ? decoded.error.isEmpty() : decoded.error.contains(message), qPrintable(decoded.error));
     }
 
     void utf8IsCheckedAndItsMarkSkipped()
@@ -179,6 +214,27 @@ private slots:
         QCOMPARE(d.value, expected);
         QCOMPARE(d.missing, missing);
         QCOMPARE(d.error.isEmpty(), expected.isValid());
+    }
+
+    void twoDigitYearsAreNearestToday_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("this year") << "04.12.26" << QDate(2026, 12, 12) << QDate(2026, 12, 4);
+        QTest::newRow("last year") << "30.12.25" << QDate(2026, 1, 2) << QDate(2025, 12, 30);
+        QTest::newRow("century turn") << "28.12.99" << QDate(2100, 1, 3) << QDate(2099, 12, 28);
+        QTest::newRow("far back") << "01.06.80" << QDate(2026, 12, 12) << QDate(1980, 6, 1);
+    }
+    void twoDigitYearsAreNearestToday()
+    {
+        QFETCH(QString, date);
+        QFETCH(QDate, today);
+        QFETCH(QDate, expected);
+        TClock::setFixedNow(QDateTime(today, QTime(12, 0)));
+        const TCellDateTime d = parseDateTime(date, QStringLiteral("09:15"), QStringLiteral("dd.MM.yy"), QStringLiteral("HH:mm"));
+        TClock::setFixedNow({});
+        QCOMPARE(d.value, QDateTime(expected, QTime(9, 15)));
     }
 };
 

@@ -87,6 +87,31 @@ private slots:
         f.inspections().cancel();
     }
 
+    // A device of protection class I passes only when its protective
+    // conductor was measured; the other classes have none.
+    void classOneNeedsItsConductor_data()
+    {
+        QTest::addColumn<QString>("schutzklasse");
+        QTest::addColumn<QString>("conductor");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("class I, not measured") << "I" << "" << "Nicht bestanden";
+        QTest::newRow("class I, measured") << "I" << "0,10" << "Bestanden";
+        QTest::newRow("class II, not measured") << "II" << "" << "Bestanden";
+        QTest::newRow("class III, not measured") << "III" << "" << "Bestanden";
+    }
+    void classOneNeedsItsConductor()
+    {
+        QFETCH(QString, schutzklasse);
+        QFETCH(QString, conductor);
+        QFETCH(QString, result);
+        DomainFixture f({QStringLiteral("UPDATE PRUEFLINGE SET SCHUTZKLASSE = '%1' WHERE ID = 1001").arg(schutzklasse)});
+        f.inspections().append();
+        f.inspection("ISOLATIONSPRUEFUNG")->setEditText("19,99");
+        if (!conductor.isEmpty())
+            f.inspection("SCHUTZLEITWIDERSTAND")->setEditText(conductor);
+        QCOMPARE(f.inspection("Pruefung_Bestanden")->displayText(), result);
+    }
+
     void newInspection_data()
     {
         QTest::addColumn<QDateTime>("now");

@@ -6,9 +6,14 @@ namespace {
 // inactive device (86 Mikrowelle, class II, variable cable of 2,5 m).
 const QStringList kChanges = {
     "UPDATE PRUEFLINGE SET AKTIV = 0, SCHUTZKLASSE = 'II', VARIABEL = 1, LAENGE = 2.5 WHERE ID = 1002",
-    // 10003: passed without measurements; 10004: function test empty; 10005: touch current failed.
+    // 10003: both checks passed but no measurement, which a class-I device
+    // never passes with; 10004: function test empty; 10005: touch current
+    // failed; 10006: passed, its protective conductor measured.
     "INSERT INTO PRUEFUNGEN (ID, PRUEFDATUM, NEXT_PRUEFDATUM, PRUEFER_ID, PRUEFGERAETE_ID, PRUEFLINGE_ID, "
     "SICHTPRUEFUNG_BESTANDEN, FUNKTIONSPRUEFUNG_BESTANDEN) VALUES (10003, '2024-03-15 09:00', '2025-03-15', 11, 12, 1001, 1, 1)",
+    "INSERT INTO PRUEFUNGEN (ID, PRUEFDATUM, NEXT_PRUEFDATUM, PRUEFER_ID, PRUEFGERAETE_ID, PRUEFLINGE_ID, "
+    "SICHTPRUEFUNG_BESTANDEN, SCHUTZLEITWIDERSTAND, SCHUTZLEITWIDERSTAND_BESTANDEN, FUNKTIONSPRUEFUNG_BESTANDEN) "
+    "VALUES (10006, '2024-03-15 12:00', '2025-03-15', 11, 12, 1001, 1, 0.1, 1, 1)",
     "INSERT INTO PRUEFUNGEN (ID, PRUEFDATUM, NEXT_PRUEFDATUM, PRUEFER_ID, PRUEFGERAETE_ID, PRUEFLINGE_ID, "
     "SICHTPRUEFUNG_BESTANDEN, SCHUTZLEITWIDERSTAND, SCHUTZLEITWIDERSTAND_BESTANDEN) "
     "VALUES (10004, '2024-03-15 10:00', '2025-03-15', 11, 12, 1001, 1, 0.1, 1)",
@@ -30,11 +35,14 @@ private slots:
         DomainFixture f(kChanges);
         TDataSet &d = f.dm->dsetReportPruefungen;
         f.dm->openReportPruefungenForDay(101, QDate(2024, 3, 15));
-        QCOMPARE(d.recordCount(), 3);
-        d.first(); // ordered by device number: 85, 85, 86
-        QVERIFY(d.locate("PRUEFUNG_ID", qint64(10003)));
+        QCOMPARE(d.recordCount(), 4);
+        d.first(); // ordered by device number: 85, 85, 85, 86
+        QVERIFY(d.locate("PRUEFUNG_ID", qint64(10006)));
         QCOMPARE(text(d, "PruefungBestanden"), QStringLiteral("Die Prüfung wurde bestanden"));
         QCOMPARE(text(d, "Ergebnis"), QStringLiteral("Keine Mängel"));
+        QVERIFY(d.locate("PRUEFUNG_ID", qint64(10003)));
+        QCOMPARE(text(d, "PruefungBestanden"), QStringLiteral("Die Prüfung wurde nicht bestanden"));
+        QCOMPARE(text(d, "Ergebnis"), QStringLiteral("Defekt"));
         for (const char *unit : {"Bez0", "Bez1", "Bez2", "Bez3", "Bez4"})
             QVERIFY(d.fieldByName(unit)->isNull());
         QCOMPARE(text(d, "Pruefberichtsnummer"), QStringLiteral("85-10003"));
@@ -59,9 +67,9 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("devices");
         QTest::addColumn<QList<qint64>>("ids");
-        QTest::newRow("all") << 0 << 100 << QList<qint64>{10003, 10004, 10005};
-        QTest::newRow("passed") << 1 << 100 << QList<qint64>{10003};
-        QTest::newRow("failed of active devices") << 2 << 110 << QList<qint64>{10004};
+        QTest::newRow("all") << 0 << 100 << QList<qint64>{10003, 10004, 10005, 10006};
+        QTest::newRow("passed") << 1 << 100 << QList<qint64>{10006};
+        QTest::newRow("failed of active devices") << 2 << 110 << QList<qint64>{10003, 10004};
         QTest::newRow("inactive devices") << 0 << 120 << QList<qint64>{10005};
     }
     void filters()

@@ -46,6 +46,7 @@ QByteArray manyReadyRows(int count)
 }
 
 constexpr int kManyRows = 250;
+const QString kManyRowsCounts = QStringLiteral("250 bereit\nKeine Datenzeilen: Zeile 1 (Kopfzeile)");
 
 struct Running : TRunningProgram {
     QString exportPath, largePath;
@@ -117,7 +118,8 @@ private slots:
         QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("0,08"));
         QVERIFY(grid->item(1, 2)->text().contains(u"„0,12 Ohm“"));
         QCOMPARE(r.find<QLabel>(window, "lblAnzahl")->text(),
-                 QStringLiteral("1 bereit, 1 Prüfling unbekannt, 1 Wert keine Zahl, 1 Urteil weicht ab"));
+                 QStringLiteral("1 bereit, 1 Prüfling unbekannt, 1 Wert keine Zahl, 1 Urteil weicht ab\n"
+                                "Keine Datenzeilen: Zeile 1 (Kopfzeile)"));
         QCOMPARE(r.inspections(), before); // nothing written yet
 
         auto *create = r.find<QPushButton>(window, "btnPrueflingAnlegen");
@@ -164,6 +166,37 @@ private slots:
         QCOMPARE(r.inspections(), before);
         QCOMPARE(list->item(0, 7)->text(), QStringLiteral("01.12.2025 12:00"));
         QVERIFY(!r.find<QPushButton>(batches, "btnZuruecknehmen")->isEnabled());
+    }
+
+    // A profile made from another header asks before it reads the file;
+    // "Nein" shows no rows, "Ja" reads them and remembers the new header.
+    void changedHeaderIsAskedAbout()
+    {
+        Running r;
+        TImportProfile profile = exampleProfile();
+        profile.header = QStringList{"Kunde", "Nr", "Datum", "Zeit", "Prüfer", "RISO", "RPE"};
+        saveProfile(frmDM->Database, profile);
+        r.dialogs.answers.enqueue(IDialogs::Answer::No);
+        QWidget *window = r.openRunWindow();
+        QVERIFY2(r.dialogs.messages().last().contains(u"In Spalte 6 steht „RPE“, das Profil erwartet „RISO“"),
+                 qPrintable(r.dialogs.messages().last()));
+        QCOMPARE(r.find<QTableWidget>(window, "gridZeilen")->rowCount(), 0);
+        QVERIFY(r.find<QLabel>(window, "lblAnzahl")->text().contains(u"Kopfzeile der Datei"));
+        QVERIFY(!r.find<QPushButton>(window, "btnImportieren")->isEnabled());
+
+        r.dialogs.answers.enqueue(IDialogs::Answer::Yes);
+        r.dialogs.paths.enqueue(r.exportPath);
+        r.click(window, "btnDatei");
+        auto *grid = r.find<QTableWidget>(window, "gridZeilen");
+        QCOMPARE(grid->rowCount(), 4);
+        // Beside the values: the inspector, both checks and the remark.
+        QCOMPARE(grid->item(0, 12)->text(), QStringLiteral("Demo-Prüfer"));
+        QCOMPARE(grid->item(0, 13)->text(), QStringLiteral("Bestanden"));
+        QCOMPARE(grid->item(0, 14)->text(), QStringLiteral("Bestanden"));
+        QCOMPARE(grid->item(0, 15)->text(), QStringLiteral("Stecker getauscht"));
+        QString error;
+        QCOMPARE(loadProfile(frmDM->Database, profile.name, &error)->header.value(5), QStringLiteral("RPE"));
+        window->close();
     }
 
     // Every column's title shows whole, before a file is read and after.
@@ -222,7 +255,7 @@ private slots:
         QCOMPARE(held.seen(), QStringLiteral("Export wird geprüft: 0 von 250 Zeilen"));
         auto *grid = r.find<QTableWidget>(window, "gridZeilen");
         QCOMPARE(grid->rowCount(), kManyRows);
-        QCOMPARE(r.find<QLabel>(window, "lblAnzahl")->text(), QStringLiteral("250 bereit"));
+        QCOMPARE(r.find<QLabel>(window, "lblAnzahl")->text(), kManyRowsCounts);
 
         held.hold();
         r.dialogs.answers.enqueue(IDialogs::Answer::Yes);
@@ -282,7 +315,7 @@ private slots:
         QCOMPARE(r.imported(), qint64(0));
         QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM IMPORTSTAPEL")), qint64(0));
         QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM FINGERABDRUECKE")), fingerprints);
-        QCOMPARE(r.find<QLabel>(r.window(QStringLiteral("frmImportRun")), "lblAnzahl")->text(), QStringLiteral("250 bereit"));
+        QCOMPARE(r.find<QLabel>(r.window(QStringLiteral("frmImportRun")), "lblAnzahl")->text(), kManyRowsCounts);
         window->close();
     }
 

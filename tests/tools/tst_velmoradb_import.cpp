@@ -1,7 +1,11 @@
 // "velmora-db import" as a separate program on real files in a folder
 // with an umlaut and a space.
 #include "TestDatabase.h"
+#include "FileScalar.h"
 #include "ToolRun.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -118,6 +122,88 @@ private slots:
         QVERIFY2(r.exitCode == 3, qPrintable(r.err));
         QVERIFY(r.out.contains(QStringLiteral("Summe: 1 bereit")));
         QVERIFY2(!r.err.contains("truncation"), qPrintable(r.err));
+    }
+
+    // A profile made before a firmware update swapped RPE and RISO: the file
+    // is refused (exit 1) with both headers, and read only when accepted.
+    void changedHeaderIsRefusedUnlessAccepted()
+    {
+        const QString db = m_folder + QStringLiteral("/Kopfzeile.fdb");
+        QCOMPARE(velmoraDb({"create", db}).exitCode, 0);
+        QFile example(kExamples + "beispiel-semikolon.json");
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        QJsonObject profile = QJsonDocument::fromJson(example.readAll()).object();
+        profile.insert("spaltenkoepfe", QJsonArray{"Kunde", "Nr", "Datum", "Zeit", "Prüfer", "RISO", "RPE", "IEA", "IDIFF", "IB",
+                                               "Sicht", "Funktion", "Ergebnis", "Bemerkung"});
+        const QString json = m_folder + QStringLiteral("/vor dem Update.json");
+        writeFile(json, QJsonDocument(profile).toJson());
+        const QStringList args{"import", db, kExamples + "beispiel-semikolon.csv", "--profile", json, "--geraet", "Mess 01"};
+        TToolRun r = velmoraDb(args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("In Spalte 6 steht „RPE“, das Profil erwartet „RISO“")), qPrintable(r.err));
+        QVERIFY(r.err.contains(QStringLiteral("Profil: Kunde;Nr;Datum;Zeit;Prüfer;RISO;RPE;")));
+        QVERIFY(r.err.contains(QStringLiteral("Datei:  Kunde;Nr;Datum;Zeit;Prüfer;RPE;RISO;")));
+        QVERIFY(r.err.contains(QStringLiteral("--kopfzeile-annehmen")));
+        QCOMPARE(inspectionCount(db), QStringLiteral("2"));
+        r = velmoraDb(args + QStringList{"--kopfzeile-annehmen"});
+        QCOMPARE(r.exitCode, 3); // the example's other rows are left out
+        QVERIFY2(r.out.contains(QStringLiteral("Importiert: 1 Prüfung (Stapel")), qPrintable(r.out + r.err));
+        QCOMPARE(inspectionCount(db), QStringLiteral("3"));
+    }
+
+    // Metadata lines before the header, one of them opening a quote: every
+    // row arrives, and the lines that are not rows are listed.
+    void preambleCostsNoRow()
+    {
+        const QString db = m_folder + QStringLiteral("/Vorspann.fdb");
+        QCOMPARE(velmoraDb({"create", db}).exitCode, 0);
+        QFile example(kExamples + "beispiel-semikolon.json");
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        QJsonObject profile = QJsonDocument::fromJson(example.readAll()).object();
+        profile.insert("kopfzeilen", 6);
+        const QString json = m_folder + QStringLiteral("/mit Vorspann.json");
+        writeFile(json, QJsonDocument(profile).toJson());
+        QFile csv(kExamples + "beispiel-semikolon.csv");
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString file = m_folder + QStringLiteral("/Vorspann.csv");
+        writeFile(file, "Ger\xE4t;\"Secutest Pro\r\nSeriennummer;4711\r\nFirmware;2.1\r\nExport;04.12.2025\r\n\r\n" + csv.readAll());
+        const TToolRun r = velmoraDb({"import", db, file, "--profile", json, "--geraet", "Mess 01", "--dry-run"});
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY2(r.out.contains(QStringLiteral("7\tbereit\tDrucker Nr. 85 (Demo-Kunde)\t03.11.2025 09:15")), qPrintable(r.out));
+        QVERIFY(r.out.contains(QStringLiteral("Summe: 1 bereit, 1 Prüfling unbekannt, 1 Wert keine Zahl, 1 Urteil weicht ab")));
+        QVERIFY(r.out.contains(QStringLiteral("Keine Datenzeilen: Zeile 1 bis 6 (Kopfzeilen)")));
+    }
+
+    // With two inspectors stored, --pruefer is needed only for rows that
+    // name none.
+    void inspectorOnlyForRowsWithoutOne()
+    {
+        const QString db = m_folder + QStringLiteral("/Zwei Prüfer.fdb");
+        QCOMPARE(velmoraDb({"create", db}).exitCode, 0);
+        {
+            TDatabase database;
+            TTransaction t(&database);
+            database.params = connectionParams();
+            database.setDatabaseName(db);
+            database.open();
+            TQuery q(&database);
+            q.setSql(QStringLiteral("INSERT INTO PRUEFER (ID, NAME) VALUES (GEN_ID(SEQ_PRUEFER, 1), 'Zweite Prüferin')"));
+            q.execQuery();
+            t.commit();
+        }
+        const QString file = m_folder + QStringLiteral("/Prüfer je Zeile.csv");
+        QFile example(kExamples + "beispiel-semikolon.csv");
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        QByteArray csv = example.readAll();
+        csv += "Demo-Kunde;85;05.11.2025;10:00;;0,08;19,99;0,21;;;i.O.;i.O.;bestanden;\r\n";
+        writeFile(file, csv);
+        const TToolRun r = velmoraDb({"import", db, file, "--profile", kExamples + "beispiel-semikolon.json", "--geraet",
+                                      "Mess 01", "--dry-run"});
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY2(r.out.contains(QStringLiteral("Summe: 1 bereit, 1 Prüfling unbekannt, 1 Wert keine Zahl, 1 Urteil weicht ab, "
+                                               "1 ungültig")),
+                 qPrintable(r.out + r.err));
+        QVERIFY(r.err.contains(QStringLiteral("Zeile 6: ungültig – Die Zeile nennt keinen Prüfer, und keiner ist gewählt.")));
     }
 
     void errorsExitWithOne_data()
