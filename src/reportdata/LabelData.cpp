@@ -14,6 +14,7 @@ TLabelData::TLabelData(TfrmDM &dm) : m_records(&dm.Database)
     m_records.addField(QStringLiteral("KUNDEN_ID"), TFieldType::Integer);
     m_records.addField(QStringLiteral("NUMMER"), TFieldType::Decimal, 0);
     m_records.addField(QStringLiteral("BEZEICHNUNG"), TFieldType::String, 50);
+    m_records.addField(QStringLiteral("SCHUTZKLASSE"), TFieldType::String, 10); // class I needs its protective conductor
     m_records.addField(QStringLiteral("PRUEFUNG_ID"), TFieldType::Integer);
     m_records.addField(QStringLiteral("PRUEFDATUM"), TFieldType::DateTime)->displayFormat = QStringLiteral("dd.mm.yyyy");
     m_records.addField(QStringLiteral("NEXT_PRUEFDATUM"), TFieldType::DateTime)->displayFormat = QStringLiteral("dd.mm.yyyy");
@@ -117,7 +118,8 @@ void TLabelData::open(const QString &inspectionCondition, const QString &deviceC
     m_records.close();
     m_databaseIdentity = storedDatabaseIdentity(*m_records.database()).value_or(QString());
     m_records.setSelectSql(QStringList{
-        QStringLiteral("SELECT p.ID AS PRUEFLING_ID, p.KUNDEN_ID, p.NUMMER, p.BEZEICHNUNG, r.ID AS PRUEFUNG_ID, r.PRUEFDATUM,"),
+        QStringLiteral("SELECT p.ID AS PRUEFLING_ID, p.KUNDEN_ID, p.NUMMER, p.BEZEICHNUNG, p.SCHUTZKLASSE, r.ID AS PRUEFUNG_ID,"),
+        QStringLiteral("r.PRUEFDATUM,"),
         QStringLiteral("r.NEXT_PRUEFDATUM, r.SICHTPRUEFUNG_BESTANDEN,"),
         measurementFlagColumns(QStringLiteral("r.")).join(QStringLiteral(", ")) + u',',
         QStringLiteral("r.FUNKTIONSPRUEFUNG_BESTANDEN,"),

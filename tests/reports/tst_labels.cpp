@@ -108,6 +108,26 @@ QStringList workshopChanges()
                            "VALUES (39030, '2026-11-30 08:30', '2027-11-30', 11, 12, 3903, 1, 1)")};
 }
 
+// A customer whose two devices were inspected without measurements: one
+// of protection class I, whose protective conductor must be measured, and
+// one of class II.
+constexpr int kUnmeasured = 302;
+QStringList unmeasuredChanges()
+{
+    QStringList sql{QStringLiteral("INSERT INTO KUNDEN (ID, NAME) VALUES (302, 'Büro West')")};
+    for (const auto &[id, klasse] : {std::pair{3904, "I"}, std::pair{3905, "II"}})
+        sql << QStringLiteral("INSERT INTO PRUEFLINGE (ID, BEZEICHNUNG, NUMMER, SCHUTZKLASSE, PRUEFINTERVAL, KUNDEN_ID) "
+                              "VALUES (%1, 'Wasserkocher', %1, '%2', 12, 302)")
+                   .arg(id)
+                   .arg(QLatin1String(klasse))
+            << QStringLiteral("INSERT INTO PRUEFUNGEN (ID, PRUEFDATUM, NEXT_PRUEFDATUM, PRUEFER_ID, PRUEFGERAETE_ID, "
+                              "PRUEFLINGE_ID, SICHTPRUEFUNG_BESTANDEN, FUNKTIONSPRUEFUNG_BESTANDEN) "
+                              "VALUES (%1, '2026-11-30 08:00', '2027-11-30', 11, 12, %2, 1, 1)")
+                   .arg(id * 10)
+                   .arg(id);
+    return sql;
+}
+
 // Every stock a user can choose by key, and a sheet of the user's own.
 void addStockRows()
 {
@@ -197,7 +217,7 @@ private slots:
     {
         prepareTestEnvironment();
         m_program =
-            std::make_unique<TRunningProgram>(labelday::changes() + workshopChanges(), QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+            std::make_unique<TRunningProgram>(labelday::changes() + workshopChanges() + unmeasuredChanges(), QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
     }
     void cleanupTestCase() { m_program.reset(); }
 
@@ -327,7 +347,7 @@ private slots:
         QCOMPARE(textsIn(stream, 1, sheet.cellOf(0)), labelday::labelTexts(0));
         QCOMPARE(textsIn(stream, 2, sheet.cellOf(1)), labelday::labelTexts(labelday::kFailed));
         QVERIFY2(layoutFaults(stream).isEmpty(), qPrintable(layoutFaults(stream).join(u'\n')));
-        QCOMPARE(decodeQrCodes(rasterisedPage(stream, 1, 600)).value(0).text, labelday::payload(0));
+        QCOMPARE(decodeQrCodes(rasterisedPage(stream, 1, 600)).value(0).text, labelday::payload(0, databaseIdentity()));
     }
 
     void rollKeys_data()
@@ -446,6 +466,19 @@ private slots:
         QCOMPARE(labels.fieldByName("Payload")->asString(), labelday::payload(0, databaseIdentity()));
         QCOMPARE(labels.fieldByName("Ergebnis")->asString(), QStringLiteral("Bestanden")); // not the failed one of September
         QCOMPARE(labels.fieldByName("NaechstePruefung")->asString(), QStringLiteral("03/2027"));
+    }
+
+    // A class I device whose protective conductor was not measured did not
+    // pass: its label locks it out, as the protocol says.
+    void unmeasuredClassOneIsLockedOut()
+    {
+        TLabelData data(*frmDM);
+        data.openForCustomer(kUnmeasured);
+        TDataSet &labels = data.records();
+        QStringList verdicts;
+        for (labels.first(); !labels.eof(); labels.next())
+            verdicts << labels.fieldByName("NUMMER")->asString() + u' ' + labels.fieldByName("Ergebnis")->asString();
+        QCOMPARE(verdicts, QStringList({"3904 Nicht bestanden", "3905 Bestanden"}));
     }
 
     // A label has room for the firm's short name; without one the name is

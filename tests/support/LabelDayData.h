@@ -33,9 +33,11 @@ inline QStringList changes()
                    .arg(deviceId(i))
                    .arg(i)
                    .arg(i == kWithoutNumber ? QStringLiteral("NULL") : number(i));
+        // Class I: the protective conductor measured and passed.
         sql << QStringLiteral("INSERT INTO PRUEFUNGEN (ID, PRUEFDATUM, NEXT_PRUEFDATUM, PRUEFER_ID, PRUEFGERAETE_ID, "
-                              "PRUEFLINGE_ID, SICHTPRUEFUNG_BESTANDEN, FUNKTIONSPRUEFUNG_BESTANDEN) "
-                              "VALUES (%1, '2026-12-01 09:%2', '2027-03-01', 11, 12, %3, %4, 1)")
+                              "PRUEFLINGE_ID, SICHTPRUEFUNG_BESTANDEN, FUNKTIONSPRUEFUNG_BESTANDEN, SCHUTZLEITWIDERSTAND, "
+                              "SCHUTZLEITWIDERSTAND_BESTANDEN) "
+                              "VALUES (%1, '2026-12-01 09:%2', '2027-03-01', 11, 12, %3, %4, 1, 0.1, 1)")
                    .arg(30000 + i)
                    .arg(i % 60, 2, 10, QLatin1Char('0'))
                    .arg(deviceId(i))
