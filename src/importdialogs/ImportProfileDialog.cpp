@@ -3,6 +3,8 @@
 #include "DryRun.h"
 #include "Dialogs.h"
 #include "ImportWidgets.h"
+#include "MeasuredUnits.h"
+#include "Measurements.h"
 #include "ProfileStore.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,9 +115,20 @@ void TdlgImportProfile::buildControls()
         spin->setObjectName(QStringLiteral("spSpalte_") + QLatin1String(f.key));
         spin->setRange(0, 200);
         m_columns[static_cast<size_t>(i)] = spin;
-        grid->addWidget(new QLabel(fieldLabel(f) + u':', columns), i % 8, (i / 8) * 2);
-        grid->addWidget(spin, i % 8, (i / 8) * 2 + 1);
+        grid->addWidget(new QLabel(fieldLabel(f) + u':', columns), i % 8, (i / 8) * 3);
+        grid->addWidget(spin, i % 8, (i / 8) * 3 + 1);
         connect(spin, &QSpinBox::valueChanged, this, &TdlgImportProfile::updatePreview);
+    }
+    for (const Measurement &m : kMeasurements) {
+        const ImportFieldInfo &f = importFieldInfo(valueField(m.limitRow));
+        const int i = static_cast<int>(f.field);
+        auto *unit = new QComboBox(columns);
+        unit->setObjectName(QStringLiteral("cbEinheit_") + QLatin1String(f.key));
+        unit->addItems(unitsLike(m.germanUnit()));
+        unit->setCurrentText(m.germanUnit());
+        m_units[static_cast<size_t>(m.limitRow)] = unit;
+        grid->addWidget(unit, i % 8, (i / 8) * 3 + 2);
+        connect(unit, &QComboBox::currentTextChanged, this, &TdlgImportProfile::updatePreview);
     }
     for (QLineEdit *e : {m_name, m_quote, m_dateFormat, m_timeFormat})
         connect(e, &QLineEdit::textChanged, this, &TdlgImportProfile::updatePreview);
@@ -196,6 +209,8 @@ void TdlgImportProfile::showProfile(const TImportProfile &p)
     m_customerByKey->setChecked(p.customerByKey);
     for (size_t i = 0; i < m_columns.size(); ++i)
         m_columns[i]->setValue(p.columns[i]);
+    for (size_t i = 0; i < m_units.size(); ++i)
+        m_units[i]->setCurrentText(p.unit(static_cast<int>(i)));
     m_header = p.header;
     m_loading = false;
     updatePreview();
@@ -216,6 +231,8 @@ TImportProfile TdlgImportProfile::profile() const
     p.customerByKey = m_customerByKey->isChecked();
     for (size_t i = 0; i < m_columns.size(); ++i)
         p.columns[i] = m_columns[i]->value();
+    for (size_t i = 0; i < m_units.size(); ++i)
+        p.units[i] = m_units[i]->currentText();
     // The profile is made from the sample in view: its header is the one
     // later exports are compared with.
     const QStringList sampleHeader = m_sample.isEmpty() ? QStringList() : exportHeader(p, m_sample);

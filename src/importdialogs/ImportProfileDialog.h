@@ -50,6 +50,7 @@ private:
     QSpinBox *m_headerLines = nullptr;
     QCheckBox *m_customerByKey = nullptr;
     std::array<QSpinBox *, kImportFieldCount> m_columns{};
+    std::array<QComboBox *, kImportValueCount> m_units{}; // the unit of each measured value's column
     QLabel *m_problem = nullptr;
     QTableWidget *m_preview = nullptr;
 };

@@ -193,7 +193,7 @@ private:
             const auto text = cell(valueField(m.limitRow));
             if (!text)
                 continue;
-            const TCellNumber number = parseMeasuredValue(*text, P.decimalComma, m.germanLabel());
+            const TCellNumber number = parseMeasuredValue(*text, {P.decimalComma, P.unit(m.limitRow), m.germanUnit()}, m.germanLabel());
             if (!number.error.isEmpty()) {
                 fault(RowState::NotANumber, number.error);
                 unreadable = true;

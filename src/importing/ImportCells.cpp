@@ -1,5 +1,6 @@
 #include "ImportCells.h"
 #include "Clock.h"
+#include "MeasuredUnits.h"
 #include <QRegularExpression>
 
 namespace {
@@ -33,8 +34,9 @@ QDateTime nearestCentury(const QDateTime &read, const QString &format)
 
 } // namespace
 
-TCellNumber parseMeasuredValue(const QString &cell, bool decimalComma, const QString &label)
+TCellNumber parseMeasuredValue(const QString &cell, const TValueColumn &column, const QString &label)
 {
+    const bool decimalComma = column.decimalComma;
     const QString text = cell.trimmed();
     if (text.isEmpty())
         return {};
@@ -58,6 +60,10 @@ TCellNumber parseMeasuredValue(const QString &cell, bool decimalComma, const QSt
         return refuse(QStringLiteral("ist negativ; ein Messwert ist nie kleiner als null."));
     QString plain = text;
     plain.replace(decimal, u'.');
+    const auto written = unitNamed(column.unit);
+    const auto stored = unitNamed(column.storedUnit);
+    if (written && stored)
+        plain = shiftedDecimal(plain, written->power - stored->power);
     const auto value = TDecimal::parse(plain, 4, QLocale::c());
     if (!value)
         return refuse(QStringLiteral("ist keine Zahl."));

@@ -12,10 +12,17 @@ struct TCellNumber {
     QString error;                 // German; set when the cell is no number
 };
 
+// How a column of measured values is written.
+struct TValueColumn {
+    bool decimalComma = true;
+    QString unit;       // the column's, as the profile names it
+    QString storedUnit; // the program's ("Ohm", "MOhm", "mA")
+};
+
 // A measured value: digits with at most one decimal sign of the profile's
-// kind, optionally a leading minus. A unit, a group separator or the other
-// decimal sign is refused, never stripped.
-TCellNumber parseMeasuredValue(const QString &cell, bool decimalComma, const QString &label);
+// kind, in the column's unit, converted to the stored unit. A unit, a group
+// separator or the other decimal sign is refused, never stripped.
+TCellNumber parseMeasuredValue(const QString &cell, const TValueColumn &column, const QString &label);
 
 struct TCellCheck {
     std::optional<bool> passed; // none: the cell is empty

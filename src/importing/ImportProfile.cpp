@@ -1,7 +1,11 @@
 #include "ImportProfile.h"
+#include "Measurements.h"
+#include "MeasuredUnits.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+
+static_assert(kImportValueCount == kMeasurementCount);
 
 namespace {
 
@@ -39,6 +43,16 @@ QChar singleChar(const QJsonObject &o, const char *key, QChar fallback, QString 
     return text.at(0);
 }
 
+// The unit of every value column whose unit is not the stored one.
+QJsonObject unitsJson(const TImportProfile &p)
+{
+    QJsonObject object;
+    for (const Measurement &m : kMeasurements)
+        if (const QString unit = p.units[static_cast<size_t>(m.limitRow)]; !unit.isEmpty() && unit != m.germanUnit())
+            object.insert(QLatin1String(importFieldInfo(valueField(m.limitRow)).key), unit);
+    return object;
+}
+
 } // namespace
 
 const std::array<ImportFieldInfo, kImportFieldCount> &importFields() { return kFields; }
@@ -55,6 +69,12 @@ std::optional<TextEncoding> encodingFromName(const QString &name)
         if (name.compare(QLatin1String(kEncodingNames[i]), Qt::CaseInsensitive) == 0)
             return static_cast<TextEncoding>(i);
     return std::nullopt;
+}
+
+QString TImportProfile::unit(int measurement) const
+{
+    const QString set = units[static_cast<size_t>(measurement)];
+    return set.isEmpty() ? kMeasurements[static_cast<size_t>(measurement)].germanUnit() : set;
 }
 
 int TImportProfile::lastColumn() const { return *std::max_element(columns.begin(), columns.end()); }
@@ -80,6 +100,12 @@ QString TImportProfile::problem() const
         return QStringLiteral("Das Profil braucht ein Datumsformat.");
     if (has(ImportField::Time) && timeFormat.trimmed().isEmpty())
         return QStringLiteral("Zur Spalte „Uhrzeit“ gehört ein Zeitformat.");
+    for (const Measurement &m : kMeasurements) {
+        const auto written = unitNamed(unit(m.limitRow));
+        if (!written || written->base != baseOf(m.germanUnit()))
+            return QStringLiteral("Die Einheit „%1“ passt nicht zu „%2“ (%3).")
+                .arg(unit(m.limitRow), m.germanLabel(), unitsLike(m.germanUnit()).join(QStringLiteral(", ")));
+    }
     for (size_t i = 0; i < columns.size(); ++i)
         for (size_t j = i + 1; j < columns.size(); ++j)
             if (columns[i] > 0 && columns[i] == columns[j])
@@ -109,6 +135,8 @@ QJsonObject TImportProfile::toJson() const
         {QStringLiteral("kunde_als_schluessel"), customerByKey},
         {QStringLiteral("spalten"), cols},
     };
+    if (const QJsonObject written = unitsJson(*this); !written.isEmpty())
+        object.insert(QStringLiteral("einheiten"), written);
     if (!header.isEmpty())
         object.insert(QStringLiteral("spaltenkoepfe"), QJsonArray::fromStringList(header));
     return object;
@@ -155,6 +183,19 @@ std::optional<TImportProfile> TImportProfile::fromJson(const QJsonObject &o, QSt
                 fault = QStringLiteral("„%1“ braucht eine Spaltennummer ab 1.").arg(it.key());
         } else {
             p.setColumn(info->field, number);
+        }
+    }
+    const QJsonObject units = o.value(QStringLiteral("einheiten")).toObject();
+    for (auto it = units.begin(); it != units.end(); ++it) {
+        const auto *info = std::find_if(kFields.begin(), kFields.end(),
+                                        [&](const ImportFieldInfo &f) { return it.key() == QLatin1String(f.key); });
+        const int measurement = info == kFields.end() ? -1 : static_cast<int>(info->field) - static_cast<int>(ImportField::Value0);
+        if (measurement < 0 || measurement >= kImportValueCount) {
+            if (fault.isEmpty())
+                fault = QStringLiteral("Eine Einheit gibt es nur für Messwerte, nicht für „%1“.").arg(it.key());
+        } else {
+            const auto unit = unitNamed(it.value().toString());
+            p.units[static_cast<size_t>(measurement)] = unit ? unit->name : it.value().toString();
         }
     }
     if (fault.isEmpty())

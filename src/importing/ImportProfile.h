@@ -33,6 +33,7 @@ enum class ImportField {
 };
 
 inline constexpr int kImportFieldCount = static_cast<int>(ImportField::Count);
+inline constexpr int kImportValueCount = static_cast<int>(ImportField::Value4) - static_cast<int>(ImportField::Value0) + 1;
 
 struct ImportFieldInfo {
     ImportField field;
@@ -67,10 +68,16 @@ struct TImportProfile {
     QStringList header;
     // 1-based cell number per field, 0 when the export lacks it.
     std::array<int, kImportFieldCount> columns{};
+    // The unit each measured value's column is written in ("µA", "kOhm"),
+    // in the order of the measurement catalogue; empty: the unit the
+    // program stores.
+    std::array<QString, kImportValueCount> units;
 
     int column(ImportField field) const { return columns[static_cast<size_t>(field)]; }
     void setColumn(ImportField field, int number) { columns[static_cast<size_t>(field)] = number; }
     bool has(ImportField field) const { return column(field) > 0; }
+    // The unit of a measured value's column, the stored unit when none is set.
+    QString unit(int measurement) const;
     // The highest cell number any field uses.
     int lastColumn() const;
 

@@ -201,6 +201,29 @@ private slots:
         QCOMPARE(f.scalar("SELECT COUNT(*) FROM PRUEFUNGEN WHERE PRUEFDATUM = '2025-11-03 09:15'"), qint64(0));
     }
 
+    // An instrument that writes its leakage current in µA: 450 µA is well
+    // within 3,5 mA, and read as mA it would fail the device.
+    void microampereColumnIsStoredInMilliampere()
+    {
+        ImportFixture f;
+        QStringList row = printerRow(QStringLiteral("03.11.2025"));
+        row[7] = QStringLiteral("450");
+        const QByteArray bytes = exportBytes(TDialect{}, {row});
+        TImportProfile profile = profileFor(TDialect{});
+
+        const TDryRun asMilliampere = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"), bytes, kChoice);
+        QCOMPARE(asMilliampere.rows[0].state, RowState::VerdictDiffers);
+
+        profile.units[2] = QStringLiteral("µA");
+        const TDryRun run = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"), bytes, kChoice);
+        QCOMPARE(run.rows[0].state, RowState::Ready);
+        QCOMPARE(run.rows[0].values[2]->toPlainString(), QStringLiteral("0.45"));
+        QCOMPARE(run.rows[0].passed[2], std::optional<bool>(true));
+        QCOMPARE(importDryRun(f.dm->Database, run).imported, 1);
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM PRUEFUNGEN WHERE ERSATZABLEITSTROM = 0.45 AND ERSATZABLEITSTROM_BESTANDEN = 1"),
+                 qint64(1));
+    }
+
     void brokenFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");

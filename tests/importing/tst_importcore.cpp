@@ -3,10 +3,12 @@
 #include "DelimitedText.h"
 #include "ImportCells.h"
 #include "ImportProfile.h"
+#include "MeasuredUnits.h"
 #include "TextDecoding.h"
 #include "Clock.h"
 #include "ExportFiles.h"
 #include <QtTest>
+#include <cmath>
 
 class TestImportCore : public QObject {
     Q_OBJECT
@@ -17,6 +19,7 @@ private slots:
         p.name = QStringLiteral("Prüfgerät Süd");
         p.customerByKey = true;
         p.header = QStringList{"Kunde", "Nr", "Datum"};
+        p.units[2] = QStringLiteral("µA");
         QString error;
         const auto back = TImportProfile::fromJsonText(p.toJsonText(), &error);
         QVERIFY2(back, qPrintable(error));
@@ -27,6 +30,8 @@ private slots:
         QCOMPARE(back->customerByKey, true);
         QVERIFY(back->columns == p.columns);
         QCOMPARE(back->header, p.header);
+        QCOMPARE(back->unit(2), QStringLiteral("µA"));
+        QCOMPARE(back->unit(1), QStringLiteral("MOhm"));
     }
 
     void faultyProfilesAreRefused_data()
@@ -42,6 +47,10 @@ private slots:
         QTest::newRow("column twice") << head + R"("spalten":{"qrcode":1,"datum":1,"sichtpruefung":2,"funktionspruefung":3}})"
                                       << "Spalte 1 ist zweimal vergeben";
         QTest::newRow("unknown column") << head + R"("spalten":{"farbe":1}})" << "„farbe“";
+        const QByteArray columns = R"("spalten":{"qrcode":1,"datum":2,"sichtpruefung":3,"funktionspruefung":4})";
+        QTest::newRow("current in Ohm") << head + R"("einheiten":{"ersatzableitstrom":"Ohm"},)" + columns + "}"
+                                        << "Die Einheit „Ohm“ passt nicht zu „Ersatzableitstrom“ (µA, mA, A)";
+        QTest::newRow("unit of a date") << head + R"("einheiten":{"datum":"mA"},)" + columns + "}" << "nicht für „datum“";
         QTest::newRow("comma twice") << head + R"("trennzeichen":",","dezimalkomma":true,"spalten":{"qrcode":1,"datum":2,)"
                                                 R"("sichtpruefung":3,"funktionspruefung":4}})"
                                      << "Dezimalzeichen";
@@ -157,7 +166,8 @@ private slots:
         QFETCH(bool, comma);
         QFETCH(QString, value);
         QFETCH(QString, message);
-        const TCellNumber n = parseMeasuredValue(cell, comma, QStringLiteral("Schutzleiterwiderstand"));
+        const TCellNumber n = parseMeasuredValue(cell, {comma, QStringLiteral("Ohm"), QStringLiteral("Ohm")},
+                                                  QStringLiteral("Schutzleiterwiderstand"));
         QCOMPARE(n.value ? n.value->toPlainString() : QString(), value);
         if (message.isEmpty()) {
             QVERIFY(n.error.isEmpty());
@@ -165,6 +175,35 @@ private slots:
             QVERIFY2(n.error.contains(message), qPrintable(n.error));
             QVERIFY(n.error.startsWith(QStringLiteral("Schutzleiterwiderstand: „%1“").arg(cell.trimmed())));
         }
+    }
+
+    // A column in another unit than the stored one is converted exactly,
+    // by moving the decimal point: 450 µA are 0,45 mA, not 450 mA.
+    void valuesAreConvertedToTheStoredUnit_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("µA as mA") << "450" << "µA" << "mA" << "0.45";
+        QTest::newRow("uA spelled with u") << "3,5" << "uA" << "mA" << "0.0035";
+        QTest::newRow("small µA rounded to four places") << "0,26" << "µA" << "mA" << "0.0003";
+        QTest::newRow("A as mA") << "0,0021" << "A" << "mA" << "2.1";
+        QTest::newRow("mOhm as Ohm") << "80" << "mOhm" << "Ohm" << "0.08";
+        QTest::newRow("kOhm as MOhm") << "2500" << "kOhm" << "MOhm" << "2.5";
+        QTest::newRow("GΩ as MOhm") << "1,2" << "GΩ" << "MOhm" << "1200";
+        QTest::newRow("stored unit") << "0,3" << "Ohm" << "Ohm" << "0.3";
+    }
+    void valuesAreConvertedToTheStoredUnit()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, unit);
+        QFETCH(QString, stored);
+        QFETCH(QString, value);
+        const TCellNumber n = parseMeasuredValue(cell, {true, unit, stored}, QStringLiteral("Ersatzableitstrom"));
+        QVERIFY2(n.error.isEmpty(), qPrintable(n.error));
+        QCOMPARE(n.value->toPlainString(), value);
+        QCOMPARE(n.exact, QString(cell).replace(u',', u'.').toDouble() * std::pow(10.0, unitNamed(unit)->power - unitNamed(stored)->power));
     }
 
     void checksReadAsInstrumentsWriteThem_data()
