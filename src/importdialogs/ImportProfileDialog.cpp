@@ -212,6 +212,7 @@ void TdlgImportProfile::showProfile(const TImportProfile &p)
     for (size_t i = 0; i < m_units.size(); ++i)
         m_units[i]->setCurrentText(p.unit(static_cast<int>(i)));
     m_header = p.header;
+    m_rangeEnds = p.rangeEnds;
     m_loading = false;
     updatePreview();
 }
@@ -233,6 +234,7 @@ TImportProfile TdlgImportProfile::profile() const
         p.columns[i] = m_columns[i]->value();
     for (size_t i = 0; i < m_units.size(); ++i)
         p.units[i] = m_units[i]->currentText();
+    p.rangeEnds = m_rangeEnds;
     // The profile is made from the sample in view: its header is the one
     // later exports are compared with.
     const QStringList sampleHeader = m_sample.isEmpty() ? QStringList() : exportHeader(p, m_sample);

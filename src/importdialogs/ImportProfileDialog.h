@@ -51,6 +51,7 @@ private:
     QCheckBox *m_customerByKey = nullptr;
     std::array<QSpinBox *, kImportFieldCount> m_columns{};
     std::array<QComboBox *, kImportValueCount> m_units{}; // the unit of each measured value's column
+    std::array<QString, kImportValueCount> m_rangeEnds;   // kept from the JSON file, no field of its own
     QLabel *m_problem = nullptr;
     QTableWidget *m_preview = nullptr;
 };

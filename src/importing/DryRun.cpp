@@ -193,13 +193,16 @@ private:
             const auto text = cell(valueField(m.limitRow));
             if (!text)
                 continue;
-            const TCellNumber number = parseMeasuredValue(*text, {P.decimalComma, P.unit(m.limitRow), m.germanUnit()}, m.germanLabel());
+            const TCellNumber number = parseMeasuredValue(*text, {P.decimalComma, P.unit(m.limitRow), m.germanUnit(), P.rangeEnds[static_cast<size_t>(m.limitRow)]},
+                                   m.germanLabel());
             if (!number.error.isEmpty()) {
                 fault(RowState::NotANumber, number.error);
                 unreadable = true;
             }
             R.values[static_cast<size_t>(m.limitRow)] = number.value;
             exact[static_cast<size_t>(m.limitRow)] = number.exact;
+            bounds[static_cast<size_t>(m.limitRow)] = number.bound;
+            written[static_cast<size_t>(m.limitRow)] = *text;
         }
     }
 
@@ -270,7 +273,11 @@ private:
             if (!R.values[i])
                 continue;
             const double rowLimit = m.deviceLimitColumn ? ownLimit : L.rowLimit(m.limitRow);
-            R.passed[i] = m.passes(exact[i], m.limitFor(rowLimit, schutzklasse));
+            const double limit = m.limitFor(rowLimit, schutzklasse);
+            if (bounds[i] == ValueBound::Exact)
+                R.passed[i] = m.passes(exact[i], limit);
+            else if (R.deviceId) // without the device the limit is not known
+                judgeRangeEnd(m, limit);
         }
         R.ourVerdict = inspectionResult(R.visual, R.function, R.passed, schutzklasse);
         R.judged = R.deviceId != 0 && !unreadable;
@@ -282,6 +289,26 @@ private:
                            R.ourVerdict ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden")));
     }
 
+    // A value beyond the instrument's measuring range is stored as the
+    // range's figure; it counts only when the range alone decides the verdict.
+    void judgeRangeEnd(const Measurement &m, double limit)
+    {
+        const auto i = static_cast<size_t>(m.limitRow);
+        const QString figure = QStringLiteral("%1 %2").arg(R.values[i]->toLocaleString(QLocale(QLocale::German)), m.germanUnit());
+        const QString side = bounds[i] == ValueBound::Above ? QStringLiteral("über") : QStringLiteral("unter");
+        R.passed[i] = boundedPasses(m.kind, bounds[i], exact[i], limit);
+        if (!R.passed[i]) {
+            fault(RowState::NotANumber,
+                  QStringLiteral("%1: „%2“ heißt nur „%3 %4“; ob der Grenzwert %5 %6 eingehalten ist, sagt das nicht.")
+                      .arg(m.germanLabel(), written[i], side, figure, QLocale(QLocale::German).toString(limit), m.germanUnit()));
+            unreadable = true;
+            return;
+        }
+        R.warnings << QStringLiteral("%1: „%2“ liegt %3 dem Messbereich; gespeichert wird %4, beurteilt als „%5“.")
+                          .arg(m.germanLabel(), written[i], side, figure,
+                               *R.passed[i] ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden"));
+    }
+
     const TImportLookups &L;
     const TImportProfile &P;
     const TImportChoice &C;
@@ -290,6 +317,8 @@ private:
     QString schutzklasse;
     double ownLimit = 0.0;
     std::array<double, kMeasurementCount> exact{}; // the values as written, judged unrounded
+    std::array<ValueBound, kMeasurementCount> bounds{};
+    std::array<QString, kMeasurementCount> written; // the cells, for messages
     bool unreadable = false;
 };
 

@@ -36,38 +36,69 @@ QDateTime nearestCentury(const QDateTime &read, const QString &format)
 
 TCellNumber parseMeasuredValue(const QString &cell, const TValueColumn &column, const QString &label)
 {
-    const bool decimalComma = column.decimalComma;
     const QString text = cell.trimmed();
-    if (text.isEmpty())
+    static const QRegularExpression notMeasured(QStringLiteral("^(-+|n\\.\\s*g\\.?)$"), QRegularExpression::CaseInsensitiveOption);
+    if (text.isEmpty() || notMeasured.match(text).hasMatch())
         return {};
-    const QChar decimal = decimalComma ? u',' : u'.';
-    const QChar other = decimalComma ? u'.' : u',';
-    static const QRegularExpression number(QStringLiteral("^-?\\d{1,13}([.,]\\d{1,8})?$"));
+    const QChar decimal = column.decimalComma ? u',' : u'.';
+    const QChar other = column.decimalComma ? u'.' : u',';
     const auto refuse = [&](const QString &why) {
-        return TCellNumber{std::nullopt, 0.0, QStringLiteral("%1: %2 %3").arg(label, quoted(text), why)};
+        return TCellNumber{std::nullopt, 0.0, QStringLiteral("%1: %2 %3").arg(label, quoted(text), why), ValueBound::Exact};
     };
-    if (!number.match(text).hasMatch()) {
-        static const QRegularExpression numberThenMore(QStringLiteral("^-?\\d+([.,]\\d+)?\\s*[^\\d.,\\s]\\S*$"));
-        if (numberThenMore.match(text).hasMatch())
-            return refuse(QStringLiteral("ist keine reine Zahl (Einheit oder Zeichen angehängt?). "
-                                         "Werte werden nicht zurechtgelegt."));
-        return refuse(QStringLiteral("ist keine Zahl."));
-    }
-    if (text.contains(other))
-        return refuse(QStringLiteral("hat %1 als Dezimalzeichen, das Profil erwartet %2.")
-                          .arg(quoted(QString(other)), quoted(QString(decimal))));
-    if (text.startsWith(u'-'))
-        return refuse(QStringLiteral("ist negativ; ein Messwert ist nie kleiner als null."));
-    QString plain = text;
-    plain.replace(decimal, u'.');
     const auto written = unitNamed(column.unit);
     const auto stored = unitNamed(column.storedUnit);
-    if (written && stored)
-        plain = shiftedDecimal(plain, written->power - stored->power);
-    const auto value = TDecimal::parse(plain, 4, QLocale::c());
-    if (!value)
+    if (!written || !stored)
+        return refuse(QStringLiteral("hat keine bekannte Einheit."));
+    const auto converted = [&](QString plain, const TUnit &unit, ValueBound bound) {
+        plain = shiftedDecimal(plain, unit.power - stored->power);
+        const auto value = TDecimal::parse(plain, 4, QLocale::c());
+        return value ? TCellNumber{value, plain.toDouble(), {}, bound} : refuse(QStringLiteral("ist keine Zahl."));
+    };
+    if (text.compare(QStringLiteral("OL"), Qt::CaseInsensitive) == 0) {
+        if (column.rangeEnd.isEmpty())
+            return refuse(QStringLiteral("heißt „über dem Messbereich“; das Profil nennt für diese Spalte kein Ende des "
+                                         "Messbereichs (JSON „messbereiche“)."));
+        return converted(column.rangeEnd, *written, ValueBound::Above);
+    }
+    static const QRegularExpression form(QStringLiteral("^([<>])?\\s*(-?[\\d.,]+)\\s*([^\\d\\s.,][^\\d]*)?$"));
+    const QRegularExpressionMatch parts = form.match(text);
+    static const QRegularExpression number(QStringLiteral("^-?\\d{1,13}([.,]\\d{1,8})?$"));
+    if (!parts.hasMatch() || !number.match(parts.captured(2)).hasMatch())
         return refuse(QStringLiteral("ist keine Zahl."));
-    return {value, plain.toDouble(), {}};
+    QString plain = parts.captured(2);
+    if (plain.contains(other))
+        return refuse(QStringLiteral("hat %1 als Dezimalzeichen, das Profil erwartet %2.")
+                          .arg(quoted(QString(other)), quoted(QString(decimal))));
+    if (plain.startsWith(u'-'))
+        return refuse(QStringLiteral("ist negativ; ein Messwert ist nie kleiner als null."));
+    TUnit unit = *written;
+    if (const QString unitText = parts.captured(3).trimmed(); !unitText.isEmpty()) {
+        const auto inCell = unitNamed(unitText, stored->base);
+        if (!inCell || inCell->base != stored->base)
+            return refuse(QStringLiteral("hat die Einheit %1; hier passt nur %2.")
+                              .arg(quoted(unitText), unitsLike(column.storedUnit).join(QStringLiteral(", "))));
+        unit = *inCell;
+    }
+    plain.replace(decimal, u'.');
+    const QString sign = parts.captured(1);
+    return converted(plain, unit, sign == u">" ? ValueBound::Above : sign == u"<" ? ValueBound::Below : ValueBound::Exact);
+}
+
+std::optional<bool> boundedPasses(LimitKind kind, ValueBound bound, double figure, double limit)
+{
+    switch (bound) {
+    case ValueBound::Exact:
+        break;
+    case ValueBound::Above: // the true value is more than the figure
+        if (figure >= limit)
+            return kind == LimitKind::Minimum;
+        return std::nullopt;
+    case ValueBound::Below: // the true value is less than the figure
+        if (figure <= limit)
+            return kind == LimitKind::Maximum;
+        return std::nullopt;
+    }
+    return kind == LimitKind::Maximum ? figure <= limit : figure >= limit;
 }
 
 TCellCheck parseCheck(const QString &cell, const QString &label)

@@ -3,6 +3,7 @@
 #include "MeasuredUnits.h"
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <algorithm>
 
 static_assert(kImportValueCount == kMeasurementCount);
@@ -51,6 +52,24 @@ QJsonObject unitsJson(const TImportProfile &p)
         if (const QString unit = p.units[static_cast<size_t>(m.limitRow)]; !unit.isEmpty() && unit != m.germanUnit())
             object.insert(QLatin1String(importFieldInfo(valueField(m.limitRow)).key), unit);
     return object;
+}
+
+QJsonObject rangeEndsJson(const TImportProfile &p)
+{
+    QJsonObject object;
+    for (const Measurement &m : kMeasurements)
+        if (const QString end = p.rangeEnds[static_cast<size_t>(m.limitRow)]; !end.isEmpty())
+            object.insert(QLatin1String(importFieldInfo(valueField(m.limitRow)).key), end);
+    return object;
+}
+
+// The place of a measured value in the catalogue by its JSON key; -1 for
+// any other key.
+int measurementOfKey(const QString &key)
+{
+    const auto *info = std::find_if(kFields.begin(), kFields.end(), [&](const ImportFieldInfo &f) { return key == QLatin1String(f.key); });
+    const int measurement = info == kFields.end() ? -1 : static_cast<int>(info->field) - static_cast<int>(ImportField::Value0);
+    return measurement >= 0 && measurement < kImportValueCount ? measurement : -1;
 }
 
 } // namespace
@@ -137,6 +156,8 @@ QJsonObject TImportProfile::toJson() const
     };
     if (const QJsonObject written = unitsJson(*this); !written.isEmpty())
         object.insert(QStringLiteral("einheiten"), written);
+    if (const QJsonObject ends = rangeEndsJson(*this); !ends.isEmpty())
+        object.insert(QStringLiteral("messbereiche"), ends);
     if (!header.isEmpty())
         object.insert(QStringLiteral("spaltenkoepfe"), QJsonArray::fromStringList(header));
     return object;
@@ -187,15 +208,25 @@ std::optional<TImportProfile> TImportProfile::fromJson(const QJsonObject &o, QSt
     }
     const QJsonObject units = o.value(QStringLiteral("einheiten")).toObject();
     for (auto it = units.begin(); it != units.end(); ++it) {
-        const auto *info = std::find_if(kFields.begin(), kFields.end(),
-                                        [&](const ImportFieldInfo &f) { return it.key() == QLatin1String(f.key); });
-        const int measurement = info == kFields.end() ? -1 : static_cast<int>(info->field) - static_cast<int>(ImportField::Value0);
-        if (measurement < 0 || measurement >= kImportValueCount) {
+        const int measurement = measurementOfKey(it.key());
+        if (measurement < 0) {
             if (fault.isEmpty())
                 fault = QStringLiteral("Eine Einheit gibt es nur für Messwerte, nicht für „%1“.").arg(it.key());
         } else {
             const auto unit = unitNamed(it.value().toString());
             p.units[static_cast<size_t>(measurement)] = unit ? unit->name : it.value().toString();
+        }
+    }
+    const QJsonObject rangeEnds = o.value(QStringLiteral("messbereiche")).toObject();
+    for (auto it = rangeEnds.begin(); it != rangeEnds.end(); ++it) {
+        const int measurement = measurementOfKey(it.key());
+        const QString end = it.value().isDouble() ? QString::number(it.value().toDouble(), 'g', 15) : it.value().toString();
+        static const QRegularExpression plain(QStringLiteral("^\\d{1,13}(\\.\\d{1,8})?$"));
+        if (measurement < 0 || !plain.match(end).hasMatch()) {
+            if (fault.isEmpty())
+                fault = QStringLiteral("„messbereiche“: „%1“ braucht eine Zahl mit Punkt, etwa „299“.").arg(it.key());
+        } else {
+            p.rangeEnds[static_cast<size_t>(measurement)] = end;
         }
     }
     if (fault.isEmpty())

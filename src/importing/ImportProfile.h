@@ -72,6 +72,10 @@ struct TImportProfile {
     // in the order of the measurement catalogue; empty: the unit the
     // program stores.
     std::array<QString, kImportValueCount> units;
+    // The top of the instrument's measuring range per measured value, in
+    // the column's unit, plain with '.' ("299"): what "OL" stands for.
+    // Empty: "OL" is refused.
+    std::array<QString, kImportValueCount> rangeEnds;
 
     int column(ImportField field) const { return columns[static_cast<size_t>(field)]; }
     void setColumn(ImportField field, int number) { columns[static_cast<size_t>(field)] = number; }

@@ -158,7 +158,7 @@ private slots:
             r[cell] = text;
             return r;
         };
-        QTest::newRow("unit attached") << with(5, "0.12 Ω") << RowState::NotANumber << "Einheit";
+        QTest::newRow("unit of another kind") << with(5, "0.12 mA") << RowState::NotANumber << "Einheit „mA“";
         QTest::newRow("unknown customer") << with(0, "Niemand GmbH") << RowState::UnknownCustomer << "„Niemand GmbH“ ist nicht angelegt";
         QTest::newRow("unknown device") << with(1, "4711") << RowState::UnknownDevice << "keinen Prüfling Nr. 4711";
         QTest::newRow("number with letters") << with(1, "A-12") << RowState::UnknownDevice << "keine ganze Zahl";
@@ -190,7 +190,7 @@ private slots:
     {
         ImportFixture f;
         QStringList withUnit = printerRow(QStringLiteral("03.11.2025"));
-        withUnit[5] = QStringLiteral("0,12 Ω");
+        withUnit[5] = QStringLiteral("0,12 mA");
         const TDryRun run = f.dryRun(TDialect{u';', true, TextEncoding::Utf8, false, "\n"},
                                      {withUnit, printerRow(QStringLiteral("05.11.2025"))});
         QCOMPARE(run.countsText(), QStringLiteral("1 bereit, 1 Wert keine Zahl"));
@@ -222,6 +222,47 @@ private slots:
         QCOMPARE(importDryRun(f.dm->Database, run).imported, 1);
         QCOMPARE(f.scalar("SELECT COUNT(*) FROM PRUEFUNGEN WHERE ERSATZABLEITSTROM = 0.45 AND ERSATZABLEITSTROM_BESTANDEN = 1"),
                  qint64(1));
+    }
+
+    // Values as instruments write them: with units, beyond the measuring
+    // range, or not measured at all.
+    void valuesInTheInstrumentsOwnForms()
+    {
+        ImportFixture f;
+        QStringList aboveRange = printerRow(QStringLiteral("03.11.2025"), QStringLiteral("0.08Ohm"));
+        aboveRange[6] = QStringLiteral(">299 MΩ");
+        aboveRange[7] = QStringLiteral("<0.01 mA");
+        aboveRange[8] = QStringLiteral("---");
+        aboveRange[9] = QStringLiteral("n.g.");
+        QStringList overLoad = printerRow(QStringLiteral("04.11.2025"), QStringLiteral("80 mΩ"));
+        overLoad[6] = QStringLiteral("OL");
+        overLoad[7] = QStringLiteral("-");
+        QStringList undecided = printerRow(QStringLiteral("05.11.2025"));
+        undecided[6] = QStringLiteral(">0.5");
+        TImportProfile profile = profileFor(TDialect{});
+        profile.rangeEnds[1] = QStringLiteral("299");
+        const QByteArray bytes = exportBytes(TDialect{}, {aboveRange, overLoad, undecided});
+        const TDryRun run = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"), bytes, kChoice);
+
+        for (int i : {0, 1}) {
+            const TImportRow &row = run.rows[i];
+            QVERIFY2(row.ready(), qPrintable(row.message()));
+            QCOMPARE(row.values[0]->toPlainString(), QStringLiteral("0.08"));
+            QCOMPARE(row.values[1]->toPlainString(), QStringLiteral("299"));
+            QCOMPARE(row.passed[1], std::optional<bool>(true));
+            QVERIFY(!row.values[3]);
+            QVERIFY2(row.message().contains(u"liegt über dem Messbereich; gespeichert wird 299 MOhm, beurteilt als „bestanden“"),
+                     qPrintable(row.message()));
+        }
+        QCOMPARE(run.rows[0].values[2]->toPlainString(), QStringLiteral("0.01"));
+        QVERIFY(!run.rows[1].values[2]);
+        QCOMPARE(run.rows[2].state, RowState::NotANumber);
+        QVERIFY2(run.rows[2].message().contains(u"„>0,5“ heißt nur „über 0,5 MOhm“"), qPrintable(run.rows[2].message()));
+
+        QCOMPARE(importDryRun(f.dm->Database, run).imported, 2);
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM PRUEFUNGEN WHERE ISOLATIONSPRUEFUNG = 299 AND ISOLATIONSPRUEFUNG_BESTANDEN = 1 "
+                          "AND SCHUTZLEITWIDERSTAND = 0.08 AND DIFFERENZSTROM IS NULL"),
+                 qint64(2));
     }
 
     void brokenFiles_data()

@@ -142,39 +142,88 @@ private slots:
         QCOMPARE(cut.records.size(), 2);
     }
 
+    // A resistance column in Ohm whose instrument reaches 19,99 Ohm.
     void measuredValuesAreNeverGuessed_data()
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<bool>("comma");
         QTest::addColumn<QString>("value"); // plain, or empty when refused or empty
+        QTest::addColumn<ValueBound>("bound");
         QTest::addColumn<QString>("message");
-        QTest::newRow("comma") << "0,12" << true << "0.12" << "";
-        QTest::newRow("point") << " 19.99 " << false << "19.99" << "";
-        QTest::newRow("whole") << "2" << true << "2" << "";
-        QTest::newRow("empty") << "" << true << "" << "";
-        QTest::newRow("unit") << "0,12 Ω" << true << "" << "Einheit";
-        QTest::newRow("unit glued") << "0.12mA" << false << "" << "Einheit";
-        QTest::newRow("other sign") << "0.12" << true << "" << "Dezimalzeichen";
-        QTest::newRow("grouping") << "1.234,5" << true << "" << "keine Zahl";
-        QTest::newRow("negative") << "-0,1" << true << "" << "negativ";
-        QTest::newRow("text") << "OL" << true << "" << "keine Zahl";
-        QTest::newRow("over range") << ">19,99" << true << "" << "keine Zahl";
+        const auto exact = ValueBound::Exact;
+        QTest::newRow("comma") << "0,12" << true << "0.12" << exact << "";
+        QTest::newRow("point") << " 19.99 " << false << "19.99" << exact << "";
+        QTest::newRow("whole") << "2" << true << "2" << exact << "";
+        QTest::newRow("empty") << "" << true << "" << exact << "";
+        QTest::newRow("dash") << "-" << true << "" << exact << "";
+        QTest::newRow("dashes") << "---" << true << "" << exact << "";
+        QTest::newRow("n.g.") << "n.g." << true << "" << exact << "";
+        QTest::newRow("ohm sign") << "0,12 Ω" << true << "0.12" << exact << "";
+        QTest::newRow("Ohm glued") << "0.08Ohm" << false << "0.08" << exact << "";
+        QTest::newRow("milliohm") << "80 mΩ" << true << "0.08" << exact << "";
+        QTest::newRow("prefix alone") << "1,5k" << true << "1500" << exact << "";
+        QTest::newRow("over range") << ">19,99" << true << "19.99" << ValueBound::Above << "";
+        QTest::newRow("over range with unit") << "> 19.99 Ω" << false << "19.99" << ValueBound::Above << "";
+        QTest::newRow("under range") << "<0,01" << true << "0.01" << ValueBound::Below << "";
+        QTest::newRow("OL") << "OL" << true << "19.99" << ValueBound::Above << "";
+        QTest::newRow("current unit") << "0.12mA" << false << "" << exact << "Einheit „mA“";
+        QTest::newRow("unknown unit") << "0,12 V" << true << "" << exact << "Einheit „V“";
+        QTest::newRow("other sign") << "0.12" << true << "" << exact << "Dezimalzeichen";
+        QTest::newRow("grouping") << "1.234,5" << true << "" << exact << "keine Zahl";
+        QTest::newRow("negative") << "-0,1" << true << "" << exact << "negativ";
+        QTest::newRow("text") << "kaputt" << true << "" << exact << "keine Zahl";
+        QTest::newRow("two signs") << "<>1" << true << "" << exact << "keine Zahl";
     }
     void measuredValuesAreNeverGuessed()
     {
         QFETCH(QString, cell);
         QFETCH(bool, comma);
         QFETCH(QString, value);
+        QFETCH(ValueBound, bound);
         QFETCH(QString, message);
-        const TCellNumber n = parseMeasuredValue(cell, {comma, QStringLiteral("Ohm"), QStringLiteral("Ohm")},
-                                                  QStringLiteral("Schutzleiterwiderstand"));
+        const TCellNumber n = parseMeasuredValue(cell, {comma, QStringLiteral("Ohm"), QStringLiteral("Ohm"), QStringLiteral("19.99")},
+                                                 QStringLiteral("Schutzleiterwiderstand"));
         QCOMPARE(n.value ? n.value->toPlainString() : QString(), value);
+        QCOMPARE(n.bound, bound);
         if (message.isEmpty()) {
-            QVERIFY(n.error.isEmpty());
+            QVERIFY2(n.error.isEmpty(), qPrintable(n.error));
         } else {
             QVERIFY2(n.error.contains(message), qPrintable(n.error));
             QVERIFY(n.error.startsWith(QStringLiteral("Schutzleiterwiderstand: „%1“").arg(cell.trimmed())));
         }
+    }
+
+    void overRangeWithoutItsEndIsRefused()
+    {
+        const TCellNumber n = parseMeasuredValue(QStringLiteral("OL"), {true, QStringLiteral("MOhm"), QStringLiteral("MOhm")},
+                                                 QStringLiteral("Isolationsprüfung"));
+        QVERIFY(!n.value);
+        QVERIFY2(n.error.contains(u"kein Ende des Messbereichs"), qPrintable(n.error));
+    }
+
+    // Only a range end that lies on one side of the limit decides.
+    void rangeEndsDecideOnlyBeyondTheLimit_data()
+    {
+        QTest::addColumn<LimitKind>("kind");
+        QTest::addColumn<ValueBound>("bound");
+        QTest::addColumn<double>("figure");
+        QTest::addColumn<int>("passed"); // 1, 0, -1 undecided
+        QTest::newRow("insulation above 299, minimum 1") << LimitKind::Minimum << ValueBound::Above << 299.0 << 1;
+        QTest::newRow("insulation above 0,5, minimum 1") << LimitKind::Minimum << ValueBound::Above << 0.5 << -1;
+        QTest::newRow("insulation below 0,5, minimum 1") << LimitKind::Minimum << ValueBound::Below << 0.5 << 0;
+        QTest::newRow("current below 0,01, maximum 1") << LimitKind::Maximum << ValueBound::Below << 0.01 << 1;
+        QTest::newRow("current below 2, maximum 1") << LimitKind::Maximum << ValueBound::Below << 2.0 << -1;
+        QTest::newRow("resistance above 19,99, maximum 1") << LimitKind::Maximum << ValueBound::Above << 19.99 << 0;
+        QTest::newRow("resistance above the limit itself") << LimitKind::Maximum << ValueBound::Above << 1.0 << 0;
+    }
+    void rangeEndsDecideOnlyBeyondTheLimit()
+    {
+        QFETCH(LimitKind, kind);
+        QFETCH(ValueBound, bound);
+        QFETCH(double, figure);
+        QFETCH(int, passed);
+        const auto verdict = boundedPasses(kind, bound, figure, 1.0);
+        QCOMPARE(verdict ? int(*verdict) : -1, passed);
     }
 
     // A column in another unit than the stored one is converted exactly,
