@@ -53,7 +53,7 @@ private slots:
         QVERIFY2(r.out.contains(QStringLiteral("2\tbereit\tDrucker Nr. 85 (Demo-Kunde)\t03.11.2025 09:15\t0,08\t19,99\t0,21\t-\t-\tbestanden")),
                  qPrintable(r.out));
         QVERIFY(r.out.contains(QStringLiteral("Summe: 1 bereit, 1 Prüfling unbekannt, 1 Wert keine Zahl, 1 Urteil weicht ab")));
-        QVERIFY(r.err.contains(QStringLiteral("Zeile 3: Wert keine Zahl – Schutzleiterwiderstand: „0,12 Ohm“")));
+        QVERIFY(r.err.contains(QStringLiteral("Zeile 3: Wert keine Zahl – Schutzleiterwiderstand: „0,12 mA“")));
         QVERIFY(r.err.contains(QStringLiteral("Zeile 4: Prüfling unbekannt")));
         QCOMPARE(inspectionCount(m_db), QStringLiteral("2"));
     }
