@@ -33,16 +33,19 @@ struct Request {
     QString database, file, profile, inspector, instrument;
     bool dryRun = false;
     bool acceptHeader = false; // a file whose header is not the profile's
+    int undoBatch = 0;         // --undo: the batch to take back instead of importing
 };
 
 int usage(const QString &why)
 {
     return usageWith(why, "  velmora-db import PFAD DATEI --profile NAME [--dry-run] [--pruefer NAME] [--geraet NAME]\n"
                           "                    [--kopfzeile-annehmen] [--quiet]\n"
+                          "  velmora-db import PFAD --undo STAPEL\n"
                           "    NAME des Profils in der Datenbank oder Pfad einer Profildatei (.json);\n"
                           "    --pruefer für Zeilen ohne Prüfer, --geraet das Prüfgerät der Messungen\n"
                           "    (ohne Angabe: das einzige angelegte); --kopfzeile-annehmen liest eine Datei,\n"
-                          "    deren Kopfzeile nicht die des Profils ist, und merkt sie im gespeicherten Profil.\n");
+                          "    deren Kopfzeile nicht die des Profils ist, und merkt sie im gespeicherten Profil.\n"
+                          "    --undo löscht die Prüfungen des Importstapels STAPEL, solange keine geändert wurde.\n");
 }
 
 QString parse(const QStringList &args, Request &r)
@@ -69,10 +72,24 @@ QString parse(const QStringList &args, Request &r)
         } else if (a == u"--geraet") {
             if (!value(r.instrument))
                 return QStringLiteral("Nach --geraet fehlt der Name.");
+        } else if (a == u"--undo") {
+            QString number;
+            bool ok = false;
+            if (value(number))
+                r.undoBatch = number.toInt(&ok);
+            if (!ok || r.undoBatch <= 0)
+                return QStringLiteral("Nach --undo fehlt die Nummer des Importstapels.");
         } else if (a.startsWith(u"--"))
             return QStringLiteral("Unbekannte Angabe %1.").arg(a);
         else
             positional << a;
+    }
+    if (r.undoBatch > 0) {
+        if (positional.size() != 1 || !r.profile.isEmpty() || r.dryRun || r.acceptHeader || !r.inspector.isEmpty() ||
+            !r.instrument.isEmpty())
+            return QStringLiteral("--undo braucht nur die Datenbank und die Nummer des Stapels.");
+        r.database = positional[0];
+        return {};
     }
     if (positional.size() != 2)
         return QStringLiteral("Datenbank und Exportdatei angeben.");
@@ -169,8 +186,29 @@ void printLeftOut(const TDryRun &run)
     err() << Qt::flush;
 }
 
+// Takes a batch back as the window "Importstapel" does.
+int runUndo(const Request &r)
+{
+    TToolConnection connection(r.database);
+    if (const int failed = connection.openOrRefuse(); failed != cli::Ok)
+        return failed;
+    try {
+        if (!isVelmoraDatabase(connection.db))
+            return refuse(QStringLiteral("%1 ist keine Datenbank von Velmora Prüfprotokolle.").arg(r.database));
+        TUpdateDB(&connection.db).CheckAndUpdate(upgradeProgress(cli::terminalProgress()));
+        undoBatch(connection.db, r.undoBatch); // refuses with the reason, as the window says it
+        connection.transaction.commit();
+        out() << "Importstapel " << r.undoBatch << " ist zurückgenommen." << Qt::endl;
+        return cli::Ok;
+    } catch (const EDatabaseError &e) {
+        return refuse(e.message());
+    }
+}
+
 int run(const Request &r)
 {
+    if (r.undoBatch > 0)
+        return runUndo(r);
     TToolConnection connection(r.database);
     if (const int failed = connection.openOrRefuse(); failed != cli::Ok)
         return failed;

@@ -76,6 +76,31 @@ private slots:
         QCOMPARE(inspectionCount(m_db), QStringLiteral("4"));
     }
 
+    // Batch 1 of the case before is taken back once; what cannot be taken
+    // back says why.
+    void undoTakesABatchBackOnce_data()
+    {
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("inspections");
+        QTest::newRow("undone") << "1" << 0 << "Importstapel 1 ist zurückgenommen." << "2";
+        QTest::newRow("again") << "1" << 1 << "wurde schon am" << "2";
+        QTest::newRow("unknown") << "99" << 1 << "Den Importstapel 99 gibt es nicht." << "2";
+        QTest::newRow("no number") << "eins" << 2 << "Nach --undo fehlt die Nummer" << "2";
+    }
+    void undoTakesABatchBackOnce()
+    {
+        QFETCH(QString, batch);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QFETCH(QString, inspections);
+        const TToolRun r = velmoraDb({"import", m_db, "--undo", batch});
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2((r.out + r.err).contains(said), qPrintable(r.out + r.err));
+        QCOMPARE(inspectionCount(m_db), inspections);
+    }
+
     // The dry run and the import tell on stderr how far they are (into a
     // pipe: at least the last report of each), and nothing with --quiet.
     void importShowsProgressUnlessQuiet_data()
