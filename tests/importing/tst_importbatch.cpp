@@ -239,9 +239,10 @@ private slots:
         overLoad[7] = QStringLiteral("-");
         QStringList undecided = printerRow(QStringLiteral("05.11.2025"));
         undecided[6] = QStringLiteral(">0.5");
-        TImportProfile profile = profileFor(TDialect{});
+        const TDialect utf8{u';', false, TextEncoding::Utf8, false, "\r\n"};
+        TImportProfile profile = profileFor(utf8);
         profile.rangeEnds[1] = QStringLiteral("299");
-        const QByteArray bytes = exportBytes(TDialect{}, {aboveRange, overLoad, undecided});
+        const QByteArray bytes = exportBytes(utf8, {aboveRange, overLoad, undecided});
         const TDryRun run = dryRunImport(f.dm->Database, profile, QStringLiteral("Messung.csv"), bytes, kChoice);
 
         for (int i : {0, 1}) {
@@ -257,7 +258,7 @@ private slots:
         QCOMPARE(run.rows[0].values[2]->toPlainString(), QStringLiteral("0.01"));
         QVERIFY(!run.rows[1].values[2]);
         QCOMPARE(run.rows[2].state, RowState::NotANumber);
-        QVERIFY2(run.rows[2].message().contains(u"„>0,5“ heißt nur „über 0,5 MOhm“"), qPrintable(run.rows[2].message()));
+        QVERIFY2(run.rows[2].message().contains(u"„>0.5“ heißt nur „über 0,5 MOhm“"), qPrintable(run.rows[2].message()));
 
         QCOMPARE(importDryRun(f.dm->Database, run).imported, 2);
         QCOMPARE(f.scalar("SELECT COUNT(*) FROM PRUEFUNGEN WHERE ISOLATIONSPRUEFUNG = 299 AND ISOLATIONSPRUEFUNG_BESTANDEN = 1 "

@@ -195,7 +195,7 @@ private slots:
 
     void overRangeWithoutItsEndIsRefused()
     {
-        const TCellNumber n = parseMeasuredValue(QStringLiteral("OL"), {true, QStringLiteral("MOhm"), QStringLiteral("MOhm")},
+        const TCellNumber n = parseMeasuredValue(QStringLiteral("OL"), {true, QStringLiteral("MOhm"), QStringLiteral("MOhm"), {}},
                                                  QStringLiteral("Isolationsprüfung"));
         QVERIFY(!n.value);
         QVERIFY2(n.error.contains(u"kein Ende des Messbereichs"), qPrintable(n.error));
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QString, unit);
         QFETCH(QString, stored);
         QFETCH(QString, value);
-        const TCellNumber n = parseMeasuredValue(cell, {true, unit, stored}, QStringLiteral("Ersatzableitstrom"));
+        const TCellNumber n = parseMeasuredValue(cell, {true, unit, stored, {}}, QStringLiteral("Ersatzableitstrom"));
         QVERIFY2(n.error.isEmpty(), qPrintable(n.error));
         QCOMPARE(n.value->toPlainString(), value);
         QCOMPARE(n.exact, QString(cell).replace(u',', u'.').toDouble() * std::pow(10.0, unitNamed(unit)->power - unitNamed(stored)->power));
