@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -108,7 +109,11 @@ QList<int> inspectionsOfPage(int page, const QStringList &protocolPages, const Q
         if (!ids.isEmpty())
             return ids;
     }
-    return idOf.values();
+    // In key order: the map's order is that of the fingerprints, which
+    // differs from one database to the next.
+    QList<int> all = idOf.values();
+    std::sort(all.begin(), all.end());
+    return all;
 }
 
 // The file against the protocols rendered now for the same inspections in

@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -101,33 +103,52 @@ void TdlgImportProfile::buildControls()
     form->addRow(QStringLiteral("&Zeichensatz:"), m_encoding);
     form->addRow(QStringLiteral("&Trennzeichen:"), m_separator);
     form->addRow(QStringLiteral("&Anführungszeichen:"), m_quote);
-    form->addRow(QString(), m_decimalComma);
+    // The two choices span the form: beside the labels they would push the
+    // dialog past a small screen.
+    form->addRow(m_decimalComma);
     form->addRow(QStringLiteral("Datums&format:"), m_dateFormat);
     form->addRow(QStringLiteral("Zeitf&ormat:"), m_timeFormat);
     form->addRow(QStringLiteral("Kopfzeil&en:"), m_headerLines);
-    form->addRow(QString(), m_customerByKey);
+    form->addRow(m_customerByKey);
 
     auto *columns = new QGroupBox(QStringLiteral("Spalte (0 = fehlt)"), this);
     auto *grid = new QGridLayout(columns);
-    for (const ImportFieldInfo &f : importFields()) {
+    // Two groups of eight; the measured values together in the second, so
+    // that only it needs a column for their units and the dialog fits a
+    // small screen.
+    constexpr std::array kOrder{ImportField::Customer, ImportField::DeviceNumber, ImportField::Payload,
+                                ImportField::Date,     ImportField::Time,         ImportField::Inspector,
+                                ImportField::Visual,   ImportField::Function,     ImportField::Value0,
+                                ImportField::Value1,   ImportField::Value2,       ImportField::Value3,
+                                ImportField::Value4,   ImportField::Verdict,      ImportField::Remark,
+                                ImportField::ProtectionClass};
+    static_assert(kOrder.size() == kImportFieldCount);
+    for (int place = 0; place < kImportFieldCount; ++place) {
+        const ImportFieldInfo &f = importFieldInfo(kOrder[static_cast<size_t>(place)]);
         const int i = static_cast<int>(f.field);
+        const int row = place % 8;
+        const int column = (place / 8) * 2;
         auto *spin = new QSpinBox(columns);
         spin->setObjectName(QStringLiteral("spSpalte_") + QLatin1String(f.key));
         spin->setRange(0, 200);
         m_columns[static_cast<size_t>(i)] = spin;
-        grid->addWidget(new QLabel(fieldLabel(f) + u':', columns), i % 8, (i / 8) * 3);
-        grid->addWidget(spin, i % 8, (i / 8) * 3 + 1);
+        grid->addWidget(new QLabel(fieldLabel(f) + u':', columns), row, column);
         connect(spin, &QSpinBox::valueChanged, this, &TdlgImportProfile::updatePreview);
-    }
-    for (const Measurement &m : kMeasurements) {
-        const ImportFieldInfo &f = importFieldInfo(valueField(m.limitRow));
-        const int i = static_cast<int>(f.field);
+        const auto measurement = std::find_if(kMeasurements.begin(), kMeasurements.end(),
+                                              [&f](const Measurement &m) { return valueField(m.limitRow) == f.field; });
+        if (measurement == kMeasurements.end()) {
+            grid->addWidget(spin, row, column + 1);
+            continue;
+        }
         auto *unit = new QComboBox(columns);
         unit->setObjectName(QStringLiteral("cbEinheit_") + QLatin1String(f.key));
-        unit->addItems(unitsLike(m.germanUnit()));
-        unit->setCurrentText(m.germanUnit());
-        m_units[static_cast<size_t>(m.limitRow)] = unit;
-        grid->addWidget(unit, i % 8, (i / 8) * 3 + 2);
+        unit->addItems(unitsLike(measurement->germanUnit()));
+        unit->setCurrentText(measurement->germanUnit());
+        m_units[static_cast<size_t>(measurement->limitRow)] = unit;
+        auto *cell = new QHBoxLayout;
+        cell->addWidget(spin);
+        cell->addWidget(unit);
+        grid->addLayout(cell, row, column + 1);
         connect(unit, &QComboBox::currentTextChanged, this, &TdlgImportProfile::updatePreview);
     }
     for (QLineEdit *e : {m_name, m_quote, m_dateFormat, m_timeFormat})
