@@ -25,8 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://velmora-pruefprotokolle.de)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Loaded at run time, not linked: the embedded database engine
-# (plugins/libEngine12.so), Qt's German texts and the report font.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-translations-l10n, fonts-dejavu-core")
+# (plugins/libEngine12.so), Qt's SVG plugins (the icon and the protection-class
+# symbols are SVG pictures), Qt's German texts and the report font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, libqt6svg6, qt6-translations-l10n, fonts-dejavu-core")
 # The desktop's own look (GTK), and the PDF tools velmora-db verify-pdf uses.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-gtk-platformtheme, poppler-utils, qpdf")
 set(CPACK_OUTPUT_FILE_PREFIX packages)
