@@ -33,6 +33,10 @@ dpkg-deb -e "$deb" "$scratch/control"
 extra=$(ls "$scratch/control" | grep -vx -e control -e md5sums || true)
 [ -z "$extra" ] || fail "das Paket hat Betreuerskripte: $extra"
 
+# apt finds everything the package depends on (a simulation: nothing is
+# installed).
+apt-get install --simulate -qq "$deb" > "$scratch/apt.txt" 2>&1 || { cat "$scratch/apt.txt" >&2; fail "apt kann das Paket nicht installieren"; }
+
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 bin="$root/usr/bin"
