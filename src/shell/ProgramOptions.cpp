@@ -6,9 +6,9 @@
 namespace {
 
 const char *const kHelp = "Aufruf: velmora [--version | --help]\n"
-                          "Velmora Prüfprotokolle: Prüfprotokolle elektrischer Geräte (DGUV V3) in einer\n"
-                          "Firebird-Datenbank. Ohne Angaben startet das Programm auf der Datenbank aus den\n"
-                          "Einstellungen oder zeigt beim ersten Start das Fenster „Willkommen“.\n"
+                          "Velmora Prüfprotokolle: Prüfungen elektrischer Geräte in einer Firebird-Datenbank.\n"
+                          "Ohne Angaben startet das Programm auf der Datenbank aus den Einstellungen oder\n"
+                          "zeigt beim ersten Start das Fenster „Willkommen“.\n"
                           "  --version   Version ausgeben\n"
                           "  --help      diese Hilfe ausgeben\n"
                           "Verwaltung der Datenbanken auf der Kommandozeile: velmora-db --help\n";
