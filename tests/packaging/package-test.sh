@@ -63,6 +63,14 @@ trace=(strace -f -qq -z -e trace=open,openat,execve,mmap)
 "${trace[@]}" -o "$scratch/report.trace" "$bin/velmora-db" report "$db" --protocol 10002 --out "$scratch/protokoll.pdf"
 [ -s "$scratch/protokoll.pdf" ] || fail "kein Protokoll geschrieben"
 grep -qF "\"$root/usr/share/velmora/velmora.rav\"" "$scratch/report.trace" || fail "velmora.rav nicht aus share/velmora gelesen"
+# A user's own edited copy goes before the installed one.
+own="$XDG_DATA_HOME/velmora/velmora.rav"
+mkdir -p "$(dirname "$own")"
+cp "$root/usr/share/velmora/velmora.rav" "$own"
+"${trace[@]}" -o "$scratch/own.trace" "$bin/velmora-db" report "$db" --protocol 10002 --out "$scratch/eigen.pdf"
+grep -qF "\"$own\"" "$scratch/own.trace" || fail "die eigene Fassung $own wurde nicht gelesen"
+grep -qF "\"$root/usr/share/velmora/velmora.rav\"" "$scratch/own.trace" && fail "neben der eigenen Fassung auch die installierte gelesen"
+rm "$own"
 
 # The program, started offscreen on the demonstration database, ended as a
 # logout ends it once it holds the file.
