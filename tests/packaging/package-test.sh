@@ -127,7 +127,7 @@ owner() {
 }
 
 problems=()
-opened=$(awk -f "$src/tests/packaging/used-files.awk" "$scratch/report.trace" "$scratch/velmora.trace" | sort -u)
+opened=$(LC_ALL=C awk -f "$src/tests/packaging/used-files.awk" "$scratch/report.trace" "$scratch/velmora.trace" | sort -u)
 while IFS= read -r f; do
     [ -f "$f" ] || continue
     case "$f" in
