@@ -69,8 +69,10 @@ const char *const kCalls =
              "                                           mit --out in DATEI und zum Ausdrucken in DATEI mit\n"
              "                                           der Endung .pdf\n"
              "  velmora-db verify-pdf PFAD DATEI.pdf     Protokoll (PDF) mit der Datenbank vergleichen\n"
-             "  velmora-db import PFAD DATEI --profile NAME [--dry-run] [--pruefer NAME] [--geraet NAME] [--quiet]\n"
+             "  velmora-db import PFAD DATEI --profile NAME [--dry-run] [--quiet]\n"
              "                                           Messwerte aus dem Export eines Prüfgeräts übernehmen\n"
+             "                                           (--pruefer NAME für Zeilen ohne Prüfer, --geraet NAME\n"
+             "                                           das Prüfgerät der Messungen)\n"
              "  velmora-db --version                     Version ausgeben\n"
              "  velmora-db --help                        diese Hilfe mit allen Aufrufen ausgeben\n";
 
