@@ -17,15 +17,16 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+
+deb=$(VELMORA_BUILD_DIR="$build" bash "$src/scripts/package.sh" | tail -n 1)
+[ -f "$deb" ] || fail "kein Paket gebaut"
+version=$(dpkg-deb -f "$deb" Version)
+
 # The user of the installed program: a home of its own, so that nothing of
 # the developer's is read or written.
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
 export XDG_CACHE_HOME="$scratch/home/.cache" QT_QPA_PLATFORM=offscreen LANG=de_DE.UTF-8
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-
-deb=$(VELMORA_BUILD_DIR="$build" bash "$src/scripts/package.sh" | tail -n 1)
-[ -f "$deb" ] || fail "kein Paket gebaut"
-version=$(dpkg-deb -f "$deb" Version)
 
 # No maintainer scripts: installing and removing touch nothing but the
 # package's own files, never a user's database or settings.
@@ -45,7 +46,12 @@ id=de.velmora_pruefprotokolle.velmora
 grep -qx "Exec=velmora" "$root/usr/share/applications/$id.desktop" || fail "Exec= nennt nicht velmora"
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "kein Symbol $id.svg"
 [ -f "$root/usr/share/icons/hicolor/48x48/apps/$id.png" ] || fail "kein Symbol 48x48/$id.png"
-[ -f "$root/usr/share/man/man1/velmora-db.1.gz" ] || fail "keine Handbuchseite velmora-db.1"
+# man shows both pages without a complaint.
+for page in velmora velmora-db; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null) ||
+        fail "man zeigt $page.1 nicht"
+    [ -z "$warnings" ] || fail "man über $page.1: $warnings"
+done
 
 [ "$("$bin/velmora-db" --version)" = "velmora-db $version" ] || fail "velmora-db --version"
 [ "$("$bin/velmora" --version)" = "velmora $version" ] || fail "velmora --version"
