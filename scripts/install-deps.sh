@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   libqrencode-dev libzxing-dev
   libssl-dev
+  desktop-file-utils appstream lintian file man-db
 )
 
 missing=()

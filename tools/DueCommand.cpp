@@ -12,6 +12,12 @@
 #include <cerrno>
 #include <cstdio>
 
+QString dueCalls()
+{
+    return QStringLiteral("  velmora-db due PFAD [--customer KUNDE_ID] [--until JJJJ-MM-TT | --within TAGE] (--out DATEI.pdf | --csv)\n"
+                          "  Ohne --until und --within: was in 30 Tagen fällig ist. Überfälliges ist immer dabei.\n");
+}
+
 namespace {
 
 // A script reading the list must never get a short one: every write, the
@@ -41,11 +47,7 @@ int usage(const QString &why)
 {
     err() << why << "\n"
           << "Aufruf:\n"
-             "  velmora-db due PFAD [--customer KUNDE_ID] [--until JJJJ-MM-TT | "
-             "--within TAGE] (--out DATEI.pdf | --csv)\n"
-             "  Ohne --until und --within: was in 30 Tagen fällig ist. "
-             "Überfälliges ist immer dabei.\n"
-          << Qt::flush;
+          << dueCalls() << Qt::flush;
     return cli::Usage;
 }
 

@@ -9,10 +9,25 @@
 #include "Query.h"
 #include "ReportProject.h"
 #include "UDM.h"
-#include <QCoreApplication>
+#include "ReportProjectFile.h"
 #include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
+
+QString labelCalls()
+{
+    QStringList stocks;
+    for (const TLabelStock &s : labelStockPresets())
+        stocks << QStringLiteral("    %1  %2").arg(s.key, -12).arg(s.title);
+    return QStringLiteral("  velmora-db labels PFAD --device PRUEFLING_ID... --stock MATERIAL [--first N] --out DATEI.pdf\n"
+                          "  velmora-db labels PFAD --day KUNDE_ID JJJJ-MM-TT --stock MATERIAL [--first N] --out DATEI.pdf\n"
+                          "  velmora-db labels PFAD --customer KUNDE_ID --stock MATERIAL [--first N] --out DATEI.pdf\n"
+                          "MATERIAL:\n") +
+        stocks.join(u'\n') +
+        QStringLiteral("\n    rolle-BxH     eine Rolle beliebiger Größe in mm, z. B. rolle-100x50 oder rolle-62,5x29\n"
+                       "--customer K: alle Prüflinge des Kunden, jeder mit seiner letzten Prüfung\n"
+                       "--first N: die erste freie Position auf einem angebrochenen Bogen (1 = oben links)\n");
+}
 
 namespace {
 
@@ -29,19 +44,9 @@ struct Request {
 
 int usage(const QString &why)
 {
-    QStringList stocks;
-    for (const TLabelStock &s : labelStockPresets())
-        stocks << QStringLiteral("    %1  %2").arg(s.key, -12).arg(s.title);
     err() << why << "\n"
           << "Aufruf:\n"
-             "  velmora-db labels PFAD --device PRUEFLING_ID... --stock MATERIAL [--first N] --out DATEI.pdf\n"
-             "  velmora-db labels PFAD --day KUNDE_ID JJJJ-MM-TT --stock MATERIAL [--first N] --out DATEI.pdf\n"
-             "  velmora-db labels PFAD --customer KUNDE_ID --stock MATERIAL [--first N] --out DATEI.pdf\n"
-             "MATERIAL:\n"
-          << stocks.join(u'\n') << "\n    rolle-BxH     eine Rolle beliebiger Größe in mm, z. B. rolle-100x50 oder rolle-62,5x29\n"
-          << "--customer K: alle Prüflinge des Kunden, jeder mit seiner letzten Prüfung\n"
-          << "--first N: die erste freie Position auf einem angebrochenen Bogen (1 = oben links)\n"
-          << Qt::flush;
+          << labelCalls() << Qt::flush;
     return Usage;
 }
 
@@ -147,7 +152,7 @@ int writeLabels(const Request &r, TCollectedMessages &messages)
     if (data.records().isEmpty())
         return refuse(QStringLiteral("Für diese Auswahl gibt es kein Etikett; es wurde keine Datei geschrieben."));
     TReportProject project;
-    project.open(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora.rav"));
+    project.open(reportProjectPath());
     TPageStream stream;
     labeljob::write(project, data, sheet, dm, stream);
     renderPdf(stream, r.out);

@@ -11,6 +11,14 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+QString reportCalls()
+{
+    return QStringLiteral(
+        "  velmora-db report PFAD --protocol PRUEFUNG_ID --out DATEI.pdf\n"
+        "  velmora-db report PFAD --day KUNDE_ID JJJJ-MM-TT [--result all|passed|failed] [--devices all|active|inactive] --out DATEI.pdf\n"
+        "  velmora-db report PFAD --inventory KUNDE_ID [--due JJJJ-MM-TT] [--devices all|active|inactive] --out DATEI.pdf\n");
+}
+
 namespace {
 
 using namespace pagecommand;
@@ -29,10 +37,7 @@ int usage(const QString &why)
 {
     err() << why << "\n"
           << "Aufruf:\n"
-             "  velmora-db report PFAD --protocol PRUEFUNG_ID --out DATEI.pdf\n"
-             "  velmora-db report PFAD --day KUNDE_ID JJJJ-MM-TT [--result all|passed|failed] [--devices all|active|inactive] --out DATEI.pdf\n"
-             "  velmora-db report PFAD --inventory KUNDE_ID [--due JJJJ-MM-TT] [--devices all|active|inactive] --out DATEI.pdf\n"
-          << Qt::flush;
+          << reportCalls() << Qt::flush;
     return Usage;
 }
 

@@ -25,6 +25,7 @@
 #include "USettings.h"
 #include "TerminalProgress.h"
 #include "ToolConnection.h"
+#include "UMisc.h"
 #include "UUpdateDB.h"
 #include "VerifyCommand.h"
 #include <QCoreApplication>
@@ -39,9 +40,9 @@ namespace {
 
 using namespace cli;
 
-int usage()
-{
-    err() << "Aufruf:\n"
+// The commands in short; "--help" adds the forms of report, due and labels
+// and the exit codes (the manual page is checked against all of it).
+const char *const kCalls =
              "  velmora-db create PFAD                   neue Datenbank mit Demodaten anlegen\n"
              "  velmora-db upgrade PFAD [--quiet]        Datenbank auf den aktuellen Stand bringen\n"
              "  velmora-db check PFAD                    Datenbank prüfen und Zeilen zählen\n"
@@ -70,8 +71,32 @@ int usage()
              "  velmora-db verify-pdf PFAD DATEI.pdf     Protokoll (PDF) mit der Datenbank vergleichen\n"
              "  velmora-db import PFAD DATEI --profile NAME [--dry-run] [--kopfzeile-annehmen] [--quiet]\n"
              "                                           Messwerte aus dem Export eines Prüfgeräts übernehmen\n"
-          << Qt::flush;
+             "                                           (--pruefer NAME für Zeilen ohne Prüfer, --geraet NAME\n"
+             "                                           das Prüfgerät der Messungen)\n"
+             "  velmora-db --version                     Version ausgeben\n"
+             "  velmora-db --help                        diese Hilfe mit allen Aufrufen ausgeben\n";
+
+const char *const kExitCodes = "Rückgabewerte:\n"
+                               "  0  erledigt (bei verify und verify-pdf: nichts gefunden)\n"
+                               "  1  abgelehnt (Grund auf stderr), bei verify und verify-pdf auch: etwas gefunden\n"
+                               "  2  Aufruf nicht verstanden\n"
+                               "  3  Anmeldung am Server abgelehnt; bei import: Zeilen ausgelassen\n"
+                               "  130  mit Strg+C (SIGINT) abgebrochen\n"
+                               "  143  mit SIGTERM abgebrochen\n";
+
+int usage()
+{
+    err() << "Aufruf:\n" << kCalls << Qt::flush;
     return Usage;
+}
+
+int help()
+{
+    out() << "Aufruf:\n"
+          << kCalls << "\nBerichte, Fälligkeiten und Etiketten:\n"
+          << reportCalls() << dueCalls() << labelCalls() << "\n"
+          << kExitCodes << Qt::flush;
+    return Ok;
 }
 
 QString notOurs(const QString &path) { return foreignDatabaseText(path); }
@@ -250,6 +275,12 @@ int main(int argc, char *argv[])
         std::fputs("Es ist keine Datenbankdatei angegeben.\n", stderr);
         return cli::Usage;
     }
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+        std::printf("velmora-db %s\n", qPrintable(GetFileVersionString()));
+        return cli::Ok;
+    }
+    if (argc == 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0))
+        return help();
     endCommandsOnSignals();
     if (argc > 1 && qstrcmp(argv[1], "report") == 0)
         return runReportCommand(argc, argv);

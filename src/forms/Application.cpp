@@ -10,6 +10,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Tarnholm"));
     // No display name: the platform would append it to every caption, and
     // a box reads "Fehler", not "Fehler – Velmora Prüfprotokolle".
+    // The desktop finds its menu entry and icon by this name.
+    setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     installGermanQtTranslations();
 }
 

@@ -1,7 +1,7 @@
 #include "ReportJob.h"
 #include "ReportSelection.h"
 #include "UDM.h"
-#include <QCoreApplication>
+#include "ReportProjectFile.h"
 #include <QLocale>
 
 namespace reportjob {
@@ -41,7 +41,7 @@ QString contractorName(TfrmDM &dm)
 void execute(TfrmDM &dm, const QString &reportName, TPageWriter &writer, TPageStream &stream)
 {
     TReportProject project;
-    project.open(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora.rav"));
+    project.open(reportProjectPath());
     project.selectReport(reportName);
     prepare(writer, *project.selected(), dm);
     writer.execute(*project.selected(), connections(dm), stream);

@@ -9,7 +9,7 @@
 #include "UMisc.h"
 #include "USettings.h"
 #include "ui_UEtiketten.h"
-#include <QCoreApplication>
+#include "ReportProjectFile.h"
 #include <QScopedValueRollback>
 
 namespace {
@@ -48,7 +48,7 @@ TfrmEtiketten::TfrmEtiketten(const TLabelChoice &choice, QWidget *parent)
     // A sheet of labels is judged as a whole: the preview shows the page.
     m_preview->fitPage();
     try {
-        m_project.open(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora.rav"));
+        m_project.open(reportProjectPath());
     } catch (const EDatabaseError &e) {
         m_projectError = e.message();
     }

@@ -12,6 +12,7 @@
 #include "UStatus.h"
 #include "ui_UPreviewExt.h"
 #include "ReportJob.h"
+#include "ReportProjectFile.h"
 #include <QCloseEvent>
 #include <QPrinter>
 #include <QScopedValueRollback>
@@ -52,7 +53,7 @@ void TPreviewExt::FormCreate()
     FfrmStatus = new TfrmStatus(this);
     m_writer.onProgress = [this](const QString &text) { showProgress(text); };
     try {
-        m_project.open(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora.rav"));
+        m_project.open(reportProjectPath());
         m_projectOpen = true;
     } catch (const EDatabaseError &e) {
         m_projectError = e.message();

@@ -9,6 +9,8 @@
 #include "UPruefling.h"
 #include "UPruefung.h"
 #include "UStatus.h"
+#include <QApplication>
+#include <QIcon>
 
 namespace {
 // Each window sets its global reference as its creation begins; a creation
@@ -28,6 +30,8 @@ void TProgram::create()
 {
     // The pictures live in the program's static library.
     Q_INIT_RESOURCE(velmora);
+    // Every window carries the program's icon (the menu entry's, too).
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/logo.svg")));
     m_previousLongWork = setLongWorkRunner(&m_longWork);
     m_longWorkInstalled = true;
     ::create(frmDM);

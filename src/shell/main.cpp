@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "ProgramLocale.h"
+#include "ProgramOptions.h"
 #include "QtDialogs.h"
 #include "QuitOnSignal.h"
 #include "UMain.h"
@@ -7,6 +8,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Answered before the application object: no display is needed.
+    if (const std::optional<int> answered = answerProgramOptions(argc, argv))
+        return *answered;
     TApplication app(argc, argv);
     applyProgramLocale();
     TQtDialogs dialogs;

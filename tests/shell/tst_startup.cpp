@@ -183,6 +183,15 @@ private slots:
         QCOMPARE(frmDM->GetGrenzwert(1).Anzeige, QStringLiteral("Min.     2,00 MOhm"));
     }
 
+    // The task bar and the window switcher show the program's own icon.
+    void windowIcon()
+    {
+        TRunningProgram p;
+        frmMain->show();
+        QVERIFY(!frmMain->windowIcon().pixmap(48, 48).isNull());
+        QCOMPARE(frmMain->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    }
+
     void rememberedCustomer_data()
     {
         QTest::addColumn<int>("remembered");
