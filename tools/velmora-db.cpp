@@ -73,6 +73,7 @@ const char *const kCalls =
              "                                           Messwerte aus dem Export eines Prüfgeräts übernehmen\n"
              "                                           (--pruefer NAME für Zeilen ohne Prüfer, --geraet NAME\n"
              "                                           das Prüfgerät der Messungen)\n"
+             "  velmora-db import PFAD --undo STAPEL     Importstapel STAPEL zurücknehmen\n"
              "  velmora-db --version                     Version ausgeben\n"
              "  velmora-db --help                        diese Hilfe mit allen Aufrufen ausgeben\n";
 
