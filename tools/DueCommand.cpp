@@ -85,15 +85,6 @@ QString parse(const QStringList &args, DueRequest &r)
     return QString();
 }
 
-bool customerExists(TfrmDM &dm, int id)
-{
-    TQuery query(&dm.Database);
-    query.setSql(QStringLiteral("SELECT COUNT(*) FROM KUNDEN WHERE ID = :ID"));
-    query.paramByName(QStringLiteral("ID")).setAsInteger(id);
-    query.execQuery();
-    return query.asInteger(0) > 0;
-}
-
 int writeDueList(const DueRequest &r, TCollectedMessages &messages)
 {
     TfrmDM dm;

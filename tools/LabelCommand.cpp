@@ -121,15 +121,6 @@ void tellUnlabelled(const Request &r, TLabelData &data)
               << Qt::endl;
 }
 
-bool customerExists(TfrmDM &dm, int customer)
-{
-    TQuery query(&dm.Database);
-    query.setSql(QStringLiteral("SELECT COUNT(*) FROM KUNDEN WHERE ID = :ID"));
-    query.paramByName(QStringLiteral("ID")).setAsInteger(customer);
-    query.execQuery();
-    return query.asInteger(0) > 0;
-}
-
 int writeLabels(const Request &r, TCollectedMessages &messages)
 {
     TLabelSheet sheet = r.stock->sheet;

@@ -2,6 +2,7 @@
 #include "CollectedMessages.h"
 #include "DbError.h"
 #include "ProgramLocale.h"
+#include "Query.h"
 #include "Outputs.h"
 #include "PageWriter.h"
 #include "ReportJob.h"
@@ -33,6 +34,15 @@ int connect(TfrmDM &dm, const QString &path, TCollectedMessages &messages)
     // A refused login is told apart from a refused file (and, for verify,
     // from evidence found changed).
     return onServer(path) && !dm.hasServerLogin() ? kExitLogin : Refused;
+}
+
+bool customerExists(TfrmDM &dm, int id)
+{
+    TQuery query(&dm.Database);
+    query.setSql(QStringLiteral("SELECT COUNT(*) FROM KUNDEN WHERE ID = :ID"));
+    query.paramByName(QStringLiteral("ID")).setAsInteger(id);
+    query.execQuery();
+    return query.asInteger(0) > 0;
 }
 
 int writeReportPdf(TfrmDM &dm, const TReportSelection &selection, TPageWriter &writer, const QString &out)

@@ -30,6 +30,9 @@ using cli::refuse;
 // code after saying why not (with the data module's messages).
 int connect(TfrmDM &dm, const QString &path, TCollectedMessages &messages);
 
+// Whether the database has the customer of that key.
+bool customerExists(TfrmDM &dm, int id);
+
 // Writes the report of a selection whose record sets are open as a PDF
 // file and says so on standard output; the exit code.
 int writeReportPdf(TfrmDM &dm, const TReportSelection &selection, TPageWriter &writer, const QString &out);

@@ -128,12 +128,9 @@ QStringList unmeasuredChanges()
     return sql;
 }
 
-// Every stock a user can choose by key, and a sheet of the user's own.
-void addStockRows()
+// A sheet of the user's own: 2 × 5 labels of 100 × 50 mm.
+QString ownSheet2x5()
 {
-    QTest::addColumn<QString>("stock");
-    for (const TLabelStock &stock : labelStockPresets())
-        QTest::newRow(qPrintable(stock.key)) << stock.key;
     TLabelSheet own;
     own.label = QSizeF(100, 50);
     own.columns = 2;
@@ -142,7 +139,16 @@ void addStockRows()
     own.left = 4;
     own.gapX = 2;
     own.gapY = 2;
-    QTest::newRow("own sheet 2×5") << labelStockSetting(ownSheetStock(own));
+    return labelStockSetting(ownSheetStock(own));
+}
+
+// Every stock a user can choose by key, and a sheet of the user's own.
+void addStockRows()
+{
+    QTest::addColumn<QString>("stock");
+    for (const TLabelStock &stock : labelStockPresets())
+        QTest::newRow(qPrintable(stock.key)) << stock.key;
+    QTest::newRow("own sheet 2×5") << ownSheet2x5();
     QTest::newRow("roll 40×20") << "rolle-40x20";
 }
 
@@ -226,18 +232,10 @@ private slots:
         QTest::addColumn<QString>("stock");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("pages");
-        TLabelSheet own;
-        own.label = QSizeF(100, 50);
-        own.columns = 2;
-        own.rows = 5;
-        own.top = 20;
-        own.left = 4;
-        own.gapX = 2;
-        own.gapY = 2;
         QTest::newRow("A4 3×8 from position 5") << "a4-3x8" << 5 << 2;
         QTest::newRow("A4 4×10, the smallest labels") << "a4-4x10" << 1 << 1;
         QTest::newRow("A4 2×7 with gaps, from the last position") << "a4-2x7" << 14 << 3;
-        QTest::newRow("own sheet 2×5") << labelStockSetting(ownSheetStock(own)) << 1 << 3;
+        QTest::newRow("own sheet 2×5") << ownSheet2x5() << 1 << 3;
         QTest::newRow("roll 62×29") << "rolle-62x29" << 1 << labelday::kDevices;
     }
     void everyLabelReadsBack()
