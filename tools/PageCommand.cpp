@@ -1,5 +1,6 @@
 #include "PageCommand.h"
 #include "CollectedMessages.h"
+#include "CountText.h"
 #include "DbError.h"
 #include "ProgramLocale.h"
 #include "Query.h"
@@ -51,10 +52,8 @@ int writeReportPdf(TfrmDM &dm, const TReportSelection &selection, TPageWriter &w
     reportjob::execute(dm, selection.reportName(), writer, stream);
     renderPdf(stream, out);
     const auto pages = stream.pages.size();
-    cli::out() << QStringLiteral("Bericht geschrieben: %1 (%2 %3)")
-                      .arg(out)
-                      .arg(pages)
-                      .arg(pages == 1 ? QStringLiteral("Seite") : QStringLiteral("Seiten"))
+    cli::out() << QStringLiteral("Bericht geschrieben: %1 (%2)")
+                      .arg(out, countOf(pages, QStringLiteral("Seite"), QStringLiteral("Seiten")))
                << Qt::endl;
     return Ok;
 }

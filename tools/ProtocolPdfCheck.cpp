@@ -1,11 +1,10 @@
 #include "ProtocolPdfCheck.h"
+#include "CountText.h"
 #include <QRegularExpression>
 
 namespace {
 
 const QString kEdited = QStringLiteral("die Datei wurde nachträglich bearbeitet");
-
-QString counted(qsizetype n, const QString &one, const QString &many) { return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many); }
 
 // The page's lines as compared, the empty ones left out.
 QStringList comparableLines(const QString &page)
@@ -71,7 +70,7 @@ QList<PdfFinding> differencesFromProtocol(const PdfMakeup &file, const PdfMakeup
         findings << PdfFinding{0, QStringLiteral("Das Protokoll enthält ersetzten Text (/ActualText); %1.").arg(kEdited)};
     if (file.pageTexts.size() != protocol.pageTexts.size())
         findings << PdfFinding{0, QStringLiteral("Die Datei hat %1, das Protokoll hat %2; %3.")
-                                      .arg(counted(file.pageTexts.size(), QStringLiteral("Seite"), QStringLiteral("Seiten")))
+                                      .arg(countOf(file.pageTexts.size(), QStringLiteral("Seite"), QStringLiteral("Seiten")))
                                       .arg(protocol.pageTexts.size())
                                       .arg(kEdited)};
     if (const QStringList names = differingInfo(file, protocol); !names.isEmpty())
@@ -84,7 +83,7 @@ QList<PdfFinding> differencesFromProtocol(const PdfMakeup &file, const PdfMakeup
         if (file.contentStreams.value(i) != protocol.contentStreams.value(i))
             findings << PdfFinding{page, QStringLiteral("Seite %1 hat %2, das Protokoll hat %3; %4.")
                                              .arg(page)
-                                             .arg(counted(file.contentStreams.value(i), QStringLiteral("Inhaltsstrom"),
+                                             .arg(countOf(file.contentStreams.value(i), QStringLiteral("Inhaltsstrom"),
                                                           QStringLiteral("Inhaltsströme")))
                                              .arg(protocol.contentStreams.value(i))
                                              .arg(kEdited)};

@@ -400,11 +400,6 @@ QString TDryRun::countsText() const { return stateCounts(RowState::Ready); }
 
 QString TDryRun::leftOutText() const { return stateCounts(RowState::UnknownCustomer); }
 
-QString countOf(qint64 n, const QString &singular, const QString &plural)
-{
-    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? singular : plural);
-}
-
 void reportRows(const Progress &progress, const QString &text, qint64 done, qint64 total)
 {
     reportEvery(100, progress, text, done, total, QStringLiteral("Zeilen"));

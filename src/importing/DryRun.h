@@ -2,6 +2,7 @@
 // The dry run: what an import of a file would do, row by row, computed
 // without writing anything. The import itself writes exactly the rows this
 // shows as ready.
+#include "CountText.h"
 #include "Decimal.h"
 #include "ImportProfile.h"
 #include "LongWork.h"
@@ -111,9 +112,6 @@ TDryRun dryRunImport(TDatabase &database, const TImportProfile &profile, const Q
 // transaction).
 TDryRun dryRunImport(const TImportLookups &lookups, const TImportProfile &profile, const QString &fileName,
                      const QByteArray &bytes, const TImportChoice &choice, const Progress &progress = {});
-
-// "1 Prüfung", "2 Prüfungen".
-QString countOf(qint64 n, const QString &singular, const QString &plural);
 
 // Tells progress of row done of total, at the first, every hundredth and
 // the last; text names what is done ("Export wird geprüft").

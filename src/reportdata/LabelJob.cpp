@@ -1,4 +1,5 @@
 #include "LabelJob.h"
+#include "CountText.h"
 #include "DbError.h"
 #include "LabelData.h"
 #include "PageWriter.h"
@@ -25,11 +26,9 @@ void write(const TReportProject &project, TLabelData &data, const TLabelSheet &s
 
 QString countText(int labels, qsizetype pages)
 {
-    return QStringLiteral("%1 %2 auf %3 %4")
-        .arg(labels)
-        .arg(labels == 1 ? QStringLiteral("Etikett") : QStringLiteral("Etiketten"))
-        .arg(pages)
-        .arg(pages == 1 ? QStringLiteral("Seite") : QStringLiteral("Seiten"));
+    return QStringLiteral("%1 auf %2")
+        .arg(countOf(labels, QStringLiteral("Etikett"), QStringLiteral("Etiketten")),
+             countOf(pages, QStringLiteral("Seite"), QStringLiteral("Seiten")));
 }
 
 } // namespace labeljob
